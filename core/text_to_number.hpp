@@ -1,0 +1,19 @@
+// Text to number: the accepted syntax, read exactly into extended precision.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "extended.hpp"
+
+namespace psr {
+
+// The value of a UTF-8 text with the given decimal separator, or nothing when
+// the text is not a number. Time is linear in the text's length.
+std::optional<Extended> ParseDecimal(std::string_view text, char separator);
+
+// ParseDecimal with the process's current separator; throws EConvertError
+// "'<text>' is not a valid floating point value" when the text is not a number.
+Extended StrToFloat(std::string_view text);
+
+}  // namespace psr
