@@ -1,0 +1,54 @@
+#include "json_lines.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "words.hpp"
+
+namespace psr::cli {
+namespace {
+
+std::string ErrorLine(const std::string& message) {
+  nlohmann::ordered_json error = {{"error", message}};
+  return error.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+bool IsBlank(std::string_view line) {
+  return line.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+}  // namespace
+
+std::string AnswerJsonLine(std::string_view line) {
+  nlohmann::json words = nlohmann::json::parse(line, nullptr, /*allow_exceptions=*/false);
+  if (words.is_discarded()) return ErrorLine("not valid JSON: expected an array of word strings");
+  if (!words.is_array()) return ErrorLine("not a JSON array: expected an array of word strings");
+
+  std::vector<Action> actions;
+  actions.reserve(words.size());
+  for (const nlohmann::json& word : words) {
+    if (!word.is_string()) return ErrorLine("not a string in the array: every word must be a JSON string");
+    std::variant<Action, WordError> parsed = ParseWord(word.get_ref<const std::string&>());
+    if (WordError* error = std::get_if<WordError>(&parsed)) return ErrorLine(error->message);
+    actions.push_back(std::move(std::get<Action>(parsed)));
+  }
+  MemoryFieldSet fields;
+  Apply(fields, actions);
+  return FieldsAsJson(fields);
+}
+
+void RunJsonLines(std::istream& in, std::ostream& out) {
+  std::string line;
+  std::string answer;
+  while (std::getline(in, line)) {
+    if (IsBlank(line)) continue;
+    answer = AnswerJsonLine(line);
+    answer += '\n';
+    out.write(answer.data(), static_cast<std::streamsize>(answer.size()));
+    // Whoever drives us line by line waits for each answer before sending the
+    // next line; a batch already buffered is answered without a flush each.
+    if (in.rdbuf()->in_avail() <= 0) out.flush();
+  }
+  out.flush();
+}
+
+}  // namespace psr::cli

@@ -1,0 +1,37 @@
+// The words of the command line: NAME=TEXT sets a field's text; design,
+// verify and clear run the operations of the window's three buttons.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "fields.hpp"
+
+namespace psr::cli {
+
+struct SetText {
+  Field field;
+  std::string text;
+};
+enum class Command { Design, Verify, Clear };
+using Action = std::variant<SetText, Command>;
+
+struct WordError {
+  std::string message;  // one line naming the word and the valid choices
+};
+
+// One word as an action, or an error when it names no field and no command.
+std::variant<Action, WordError> ParseWord(std::string_view word);
+
+// Applies the actions left to right.
+void Apply(FieldSet& fields, const std::vector<Action>& actions);
+
+// The 46 fields as "NAME=TEXT" lines, in table order.
+std::string FieldsAsLines(const FieldSet& fields);
+// The 46 fields as one JSON object of NAME to TEXT, in table order, without
+// a line break. Invalid UTF-8 in a text is shown as U+FFFD.
+std::string FieldsAsJson(const FieldSet& fields);
+
+}  // namespace psr::cli

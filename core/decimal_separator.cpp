@@ -1,0 +1,38 @@
+#include "decimal_separator.hpp"
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include <atomic>
+#include <cstring>
+
+namespace psr {
+namespace {
+
+// The process's one separator. Atomic so that a reader never sees a torn
+// value, though everything that uses it runs on one thread.
+std::atomic<char> g_separator{'.'};
+
+bool IsUsableSeparator(char c) { return c > 0 && static_cast<unsigned char>(c) < 0x80; }
+
+}  // namespace
+
+char DecimalSeparator() { return g_separator.load(std::memory_order_relaxed); }
+
+void SetDecimalSeparator(char c) {
+  if (IsUsableSeparator(c)) g_separator.store(c, std::memory_order_relaxed);
+}
+
+char LocaleDecimalSeparator() {
+  // A private locale object: reading the user's setting must not switch the
+  // process's own locale, on which other code may depend.
+  locale_t user = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
+  if (user == static_cast<locale_t>(nullptr)) return '.';
+  const char* radix = nl_langinfo_l(RADIXCHAR, user);
+  char result = '.';
+  if (radix != nullptr && std::strlen(radix) == 1 && IsUsableSeparator(radix[0])) result = radix[0];
+  freelocale(user);
+  return result;
+}
+
+}  // namespace psr

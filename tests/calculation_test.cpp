@@ -1,0 +1,251 @@
+// The design chain, the verification chain and clearing on a field set.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "decimal_separator.hpp"
+#include "fields.hpp"
+#include "operations.hpp"
+
+namespace psr {
+namespace {
+
+using F = Field;
+using Texts = std::map<Field, std::string>;
+
+// The texts the chains write on the default inputs.
+const Texts kDesignExample = {
+    {F::n, "14.3137254901961"},   {F::Ipeak, "0.670684931506848"}, {F::Rs, "1.11825980392157"},
+    {F::Lp, "1.39489881133367"},  {F::Np, "115.49847083189"},      {F::Ns, "8.06907124989915"},
+    {F::Nf, "22.1503916663898"},  {F::Vmosds, "446.296"},          {F::Vccd, "85.5910136986299"},
+    {F::Vod, "31.1795835616438"}, {F::Rocc, "49.1666666666667"},   {F::Rup, "95.8148148148147"},
+};
+const Texts kVerificationExample = {
+    {F::zRup, "96.0555555555556"},   {F::zRocc, "49.1666666666667"}, {F::lg, "0.326108083054629"},
+    {F::zn, "14.5"},                 {F::zVor, "73.95"},              {F::zIpeak, "0.681818181818182"},
+    {F::zIo, "2.47159090909091"},    {F::zf, "44.6778711484594"},     {F::zBm, "3047.71856495995"},
+    {F::zVds, "447.246"},            {F::zVccd, "84.7975172413793"},  {F::zVod, "30.8445517241379"},
+};
+const std::vector<Field> kDesignResults = {F::n,  F::Ipeak, F::Rs,     F::Lp,   F::Np,  F::Ns,
+                                           F::Nf, F::Vmosds, F::Vccd, F::Vod, F::Rocc, F::Rup};
+const std::vector<Field> kVerificationResults = {F::zRup, F::zRocc, F::lg, F::zn,   F::zVor,  F::zIpeak,
+                                                 F::zIo,  F::zf,    F::zBm, F::zVds, F::zVccd, F::zVod};
+
+// Result fields start with a marker, so that a step that writes nothing shows.
+constexpr const char* kPrevious = "previous";
+
+struct ChainCase {
+  const char* name;
+  std::vector<std::pair<Field, std::string>> inputs;
+  // Expected texts of the chain's result fields, in step order; a step that
+  // must not write shows kPrevious.
+  std::vector<std::string> results;
+};
+
+std::vector<std::string> RunCase(const ChainCase& c, void (*chain)(FieldSet&), const std::vector<Field>& results) {
+  MemoryFieldSet fields;
+  for (Field f : results) fields.WriteText(f, kPrevious);
+  for (const auto& [field, text] : c.inputs) fields.WriteText(field, text);
+  chain(fields);
+  std::vector<std::string> texts;
+  for (Field f : results) texts.push_back(fields.ReadText(f));
+  return texts;
+}
+
+std::vector<std::string> InOrder(const Texts& example, const std::vector<Field>& results) {
+  std::vector<std::string> texts;
+  for (Field f : results) texts.push_back(example.at(f));
+  return texts;
+}
+
+// The example's texts with some steps replaced.
+std::vector<std::string> Example(const Texts& example, const std::vector<Field>& results,
+                                 std::vector<std::pair<Field, std::string>> changes) {
+  Texts texts = example;
+  for (auto& [field, text] : changes) texts[field] = std::move(text);
+  return InOrder(texts, results);
+}
+
+std::vector<std::string> DesignExample(std::vector<std::pair<Field, std::string>> changes = {}) {
+  return Example(kDesignExample, kDesignResults, std::move(changes));
+}
+std::vector<std::string> VerificationExample(std::vector<std::pair<Field, std::string>> changes = {}) {
+  return Example(kVerificationExample, kVerificationResults, std::move(changes));
+}
+
+// The example's texts up to a failing step; from there on nothing is written.
+std::vector<std::string> UpTo(std::vector<std::string> texts, Field failing, const std::vector<Field>& results) {
+  bool failed = false;
+  for (std::size_t k = 0; k < results.size(); ++k) {
+    failed = failed || results[k] == failing;
+    if (failed) texts[k] = kPrevious;
+  }
+  return texts;
+}
+
+class Chains : public ::testing::Test {
+ protected:
+  void SetUp() override { SetDecimalSeparator('.'); }
+  void TearDown() override { SetDecimalSeparator('.'); }
+};
+
+TEST_F(Chains, NewFieldSetHoldsTheDefaults) {
+  MemoryFieldSet fields;
+  int results = 0;
+  for (const FieldInfo& info : kFieldTable) {
+    EXPECT_EQ(fields.ReadText(info.field), info.default_text);
+    if (info.role == Role::Result) {
+      ++results;
+      EXPECT_EQ(info.default_text, "0") << info.name;
+    }
+  }
+  EXPECT_EQ(results, 24);
+  EXPECT_EQ(fields.ReadText(F::ACVmin), "90");
+  EXPECT_EQ(FindField("zRup"), F::zRup);
+  EXPECT_EQ(FindField("zrup"), std::nullopt);
+}
+
+TEST_F(Chains, Design) {
+  const std::vector<Field>& r = kDesignResults;
+  const ChainCase cases[] = {
+      {"defaults", {}, DesignExample()},
+      // Rs depends on Ipeak passing as its text; from the computed double it would be 57.03125.
+      {"Vo zero",
+       {{F::Vo, "0"}},
+       {"730", "0.0131506849315068", "57.0312500000002", "0", "0", "0", "0", "446.296", kPrevious, kPrevious,
+        kPrevious, kPrevious}},
+      {"Vcc zero", {{F::Vcc, "0"}}, UpTo(DesignExample({{F::Nf, "0"}}), F::Vccd, r)},
+      {"Vref zero", {{F::Vref, "0"}}, UpTo(DesignExample(), F::Rup, r)},
+      {"Vor zero", {{F::Vor, "0"}}, UpTo(DesignExample({{F::n, "0"}}), F::Ipeak, r)},
+      {"Kt zero", {{F::Kt, "0"}}, UpTo(DesignExample({{F::Ipeak, "0"}}), F::Rs, r)},
+      {"Io zero", {{F::Io, "0"}}, UpTo(DesignExample({{F::Ipeak, "0"}}), F::Rs, r)},
+      {"Vocc 0.5 gives a negative Rocc", {{F::Vocc, "0.5"}}, DesignExample({{F::Rocc, "-4.85"}})},
+      {"ACVmax zero", {{F::ACVmax, "0"}}, DesignExample({{F::Vmosds, "73"}, {F::Vccd, "14"}, {F::Vod, "5.1"}})},
+      {"Rdown zero", {{F::Rdown, "0"}}, DesignExample({{F::Rup, "0"}})},
+      {"ACVmin is never read", {{F::ACVmin, "not a number"}}, DesignExample()},
+      {"Vf not a number fails at once", {{F::Vf, "abc"}}, UpTo(DesignExample(), F::n, r)},
+      {"Bm not a number fails at Np", {{F::Bm, "abc"}}, UpTo(DesignExample(), F::Np, r)},
+      {"Vocc not a number fails at Rocc", {{F::Vocc, "abc"}}, UpTo(DesignExample(), F::Rocc, r)},
+      {"operand beyond the double range", {{F::Io, "1E400"}}, UpTo(DesignExample(), F::Ipeak, r)},
+      {"operand beyond the extended range", {{F::Io, "1E5000"}}, UpTo(DesignExample(), F::Ipeak, r)},
+      // n is about 1E-310, a subnormal that is written; 9.6 / n then overflows.
+      {"subnormal result is written, overflow fails",
+       {{F::Vor, "1E-300"}, {F::Vo, "1E10"}, {F::Vf, "0"}},
+       UpTo(DesignExample({{F::n, "9.99999999999997E-311"}}), F::Ipeak, r)},
+      {"values with blanks and signs", {{F::Vo, " +5 "}, {F::Vf, ".1"}, {F::Kt, "2."}}, DesignExample()},
+  };
+  for (const ChainCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RunCase(c, RunDesign, r), c.results);
+  }
+}
+
+TEST_F(Chains, Verification) {
+  const std::vector<Field>& r = kVerificationResults;
+  const ChainCase cases[] = {
+      {"defaults", {}, VerificationExample()},
+      {"zNs zero", {{F::zNs, "0"}}, UpTo(VerificationExample(), F::zRup, r)},
+      {"Vref zero", {{F::Vref, "0"}}, UpTo(VerificationExample(), F::zRup, r)},
+      {"Vthoc zero", {{F::Vthoc, "0"}},
+       UpTo(VerificationExample({{F::zIpeak, "0"}, {F::zIo, "0"}}), F::zf, r)},
+      {"zNp zero",
+       {{F::zNp, "0"}},
+       UpTo(VerificationExample({{F::lg, "0"}, {F::zn, "0"}, {F::zVor, "0"}, {F::zIo, "0"}, {F::zf, "0"}}), F::zBm,
+            r)},
+      {"zNf zero", {{F::zNf, "0"}}, UpTo(VerificationExample({{F::zRup, "-39"}}), F::zVccd, r)},
+      {"Ae zero", {{F::Ae, "0"}}, UpTo(VerificationExample({{F::lg, "0"}}), F::zBm, r)},
+      {"Kt zero", {{F::Kt, "0"}}, UpTo(VerificationExample(), F::zIo, r)},
+      {"zLp zero", {{F::zLp, "0"}}, UpTo(VerificationExample(), F::lg, r)},
+      {"zRs not a number", {{F::zRs, "1.1 Ω"}}, UpTo(VerificationExample(), F::zIpeak, r)},
+      {"fields it does not read",
+       {{F::ACVmin, "x"}, {F::Io, "x"}, {F::f, "x"}, {F::Vor, "x"}, {F::Bm, "x"}, {F::Rdown, "x"}, {F::n, "x"},
+        {F::Ipeak, "x"}, {F::Np, "x"}},
+       VerificationExample()},
+  };
+  for (const ChainCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RunCase(c, RunVerification, r), c.results);
+  }
+}
+
+TEST_F(Chains, RunsAfterAFailureMatchAFreshStart) {
+  MemoryFieldSet fields;
+  for (const char* bad : {"abc", "0", "1E400"}) {
+    fields.WriteText(F::Vo, bad);
+    RunDesign(fields);
+    RunVerification(fields);
+  }
+  fields.WriteText(F::Vo, "5");
+  RunDesign(fields);
+  RunVerification(fields);
+  RunDesign(fields);  // a second run on the same inputs writes the same texts
+  for (const auto& [field, text] : kDesignExample) EXPECT_EQ(fields.ReadText(field), text) << Name(field);
+  for (const auto& [field, text] : kVerificationExample) EXPECT_EQ(fields.ReadText(field), text) << Name(field);
+}
+
+TEST_F(Chains, CommaSeparatorMakesTheDefaultsNoNumbers) {
+  SetDecimalSeparator(',');
+  MemoryFieldSet fields;
+  RunDesign(fields);
+  RunVerification(fields);
+  for (const FieldInfo& info : kFieldTable) EXPECT_EQ(fields.ReadText(info.field), info.default_text) << info.name;
+
+  // The same inputs written with commas give the same texts, with commas.
+  for (auto [field, text] : {std::pair{F::Io, "2,4"}, {F::Vf, "0,1"}, {F::Vthoc, "0,75"}, {F::Vref, "4,05"},
+                             {F::Vocc, "0,15"}, {F::zLp, "1,4"}, {F::zRs, "1,1"}}) {
+    fields.WriteText(field, text);
+  }
+  RunDesign(fields);
+  RunVerification(fields);
+  EXPECT_EQ(fields.ReadText(F::n), "14,3137254901961");
+  EXPECT_EQ(fields.ReadText(F::Vmosds), "446,296");
+  EXPECT_EQ(fields.ReadText(F::zBm), "3047,71856495995");
+  EXPECT_EQ(fields.ReadText(F::zn), "14,5");
+}
+
+TEST_F(Chains, ClearingResetsInputAndResultsPanelsOnly) {
+  MemoryFieldSet fields;
+  RunDesign(fields);
+  RunVerification(fields);
+  fields.WriteText(F::zNp, "120");
+  Clear(fields);
+  for (const FieldInfo& info : kFieldTable) {
+    if (info.panel == Panel::Verification) continue;
+    EXPECT_EQ(fields.ReadText(info.field), "0") << info.name;
+  }
+  EXPECT_EQ(fields.ReadText(F::zNp), "120");
+  for (const auto& [field, text] : kVerificationExample) EXPECT_EQ(fields.ReadText(field), text) << Name(field);
+
+  // Neither chain changes anything after clearing, and clearing again changes nothing.
+  MemoryFieldSet before = fields;
+  RunDesign(fields);
+  RunVerification(fields);
+  Clear(fields);
+  for (const FieldInfo& info : kFieldTable) EXPECT_EQ(fields.ReadText(info.field), before.ReadText(info.field));
+}
+
+TEST_F(Chains, TypingTheInputPanelBackAfterClearing) {
+  MemoryFieldSet defaults;
+  MemoryFieldSet fields;
+  Clear(fields);
+  for (const FieldInfo& info : kFieldTable) {
+    if (info.panel == Panel::Input) fields.WriteText(info.field, info.default_text);
+  }
+  RunDesign(fields);  // Vocc is still 0: the chain stops at Rocc
+  for (Field f : kDesignResults) {
+    const bool written = f != F::Rocc && f != F::Rup;
+    EXPECT_EQ(fields.ReadText(f), written ? kDesignExample.at(f) : "0") << Name(f);
+  }
+  RunVerification(fields);  // zRup is written, then zRocc divides by Vocc
+  EXPECT_EQ(fields.ReadText(F::zRup), "96.0555555555556");
+  for (Field f : kVerificationResults) {
+    if (f == F::zRup) continue;
+    EXPECT_EQ(fields.ReadText(f), "0") << Name(f);
+  }
+}
+
+}  // namespace
+}  // namespace psr
