@@ -52,7 +52,9 @@ TEST(Words, UnknownNamesAndWordsAreErrorsThatNameThem) {
     auto parsed = ParseWord(word);
     ASSERT_TRUE(std::holds_alternative<WordError>(parsed)) << word;
     const std::string& message = std::get<WordError>(parsed).message;
-    EXPECT_NE(message.find("'" + std::string(word) + "'"), std::string::npos) << message;
+    std::string quoted = "'";
+    quoted.append(word).push_back('\'');
+    EXPECT_NE(message.find(quoted), std::string::npos) << message;
     EXPECT_NE(message.find("zVod"), std::string::npos) << "lists the valid names: " << message;
   }
 }
@@ -130,19 +132,19 @@ TEST_F(JsonLines, HugeAndHostileTextsAreAnswered) {
 }
 
 // Runs the psr-calc executable through the shell; returns its exit status.
-struct Run {
+struct CalcRun {
   int status;
   std::string out;
   std::string err;
 };
 
-Run RunCalc(const std::string& arguments, const std::string& input = "") {
+CalcRun RunCalc(const std::string& arguments, const std::string& input = "") {
   const std::filesystem::path dir = std::filesystem::temp_directory_path();
   const std::string in = (dir / "psr_calc_test_in").string();
   const std::string err = (dir / "psr_calc_test_err").string();
   std::ofstream(in, std::ios::binary) << input;
   const std::string command = "LC_ALL=C '" PSR_CALC_PATH "' " + arguments + " <" + in + " 2>" + err;
-  Run run{};
+  CalcRun run{};
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return {-1, "", "popen failed"};
   std::array<char, 4096> buffer;
@@ -156,7 +158,7 @@ Run RunCalc(const std::string& arguments, const std::string& input = "") {
 }
 
 TEST(PsrCalcProcess, PrintsTheFieldsAfterTheWords) {
-  const Run run = RunCalc("design verify");
+  const CalcRun run = RunCalc("design verify");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out.rfind("ACVmin=90\nACVmax=264\n", 0), 0u);
   EXPECT_NE(run.out.find("\nn=14.3137254901961\n"), std::string::npos);
@@ -166,19 +168,19 @@ TEST(PsrCalcProcess, PrintsTheFieldsAfterTheWords) {
 }
 
 TEST(PsrCalcProcess, SeparatorOptionAndJson) {
-  const Run comma = RunCalc("--decimal-separator=, --json Io=2,4 Vf=0,1 Vthoc=0,75 Vref=4,05 Vocc=0,15 design");
+  const CalcRun comma = RunCalc("--decimal-separator=, --json Io=2,4 Vf=0,1 Vthoc=0,75 Vref=4,05 Vocc=0,15 design");
   EXPECT_EQ(comma.status, 0);
   const nlohmann::json fields = nlohmann::json::parse(comma.out);
   EXPECT_EQ(fields["n"], "14,3137254901961");
   EXPECT_EQ(fields["Vmosds"], "446,296");
 
-  const Run defaults = RunCalc("--decimal-separator=, design");  // "2.4" is no number now
+  const CalcRun defaults = RunCalc("--decimal-separator=, design");  // "2.4" is no number now
   EXPECT_NE(defaults.out.find("\nn=0\n"), std::string::npos);
   EXPECT_EQ(defaults.status, 0);
 }
 
 TEST(PsrCalcProcess, FailedCalculationIsNoError) {
-  const Run run = RunCalc("Vo=abc design");
+  const CalcRun run = RunCalc("Vo=abc design");
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("\nVo=abc\n"), std::string::npos);
   EXPECT_NE(run.out.find("\nn=0\n"), std::string::npos);
@@ -198,19 +200,19 @@ TEST(PsrCalcProcess, UsageErrorsExitTwoWithOneLine) {
       {"--jsonl design", "design"},
   };
   for (const auto& c : cases) {
-    const Run run = RunCalc(c.arguments);
+    const CalcRun run = RunCalc(c.arguments);
     EXPECT_EQ(run.status, 2) << c.arguments;
     EXPECT_TRUE(run.out.empty()) << c.arguments;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
   }
-  const Run help = RunCalc("--help");
+  const CalcRun help = RunCalc("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--jsonl"), std::string::npos);
 }
 
 TEST(PsrCalcProcess, JsonLinesGoesOnAfterErrors) {
-  const Run run = RunCalc("--jsonl", "[\"design\"]\nnot json\n\n[\"Vo=6\",\"design\"]\n");
+  const CalcRun run = RunCalc("--jsonl", "[\"design\"]\nnot json\n\n[\"Vo=6\",\"design\"]\n");
   EXPECT_EQ(run.status, 0);
   std::istringstream lines(run.out);
   std::string line;
