@@ -5,12 +5,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cases=${1:-200000}
-calc=build/bin/psr-calc
+calc=${PSR_CALC:-build/bin/psr-calc}
 input=$(mktemp); trap 'rm -f "$input"' EXIT
 awk -v n="$cases" 'BEGIN { srand(7); for (i = 0; i < n; i++)
   printf "[\"Vor=%d\",\"Bm=%d\",\"zNp=%d\",\"Io=2.%d\",\"design\",\"verify\"]\n",
          60 + int(rand() * 40), 2000 + int(rand() * 1400), 80 + int(rand() * 60), i % 10 }' >"$input"
-nanoseconds() { local start; start=$(date +%s%N); "$@" <"$input" >/dev/null; echo $(( $(date +%s%N) - start )); }
+nanoseconds() {
+  local start; start=$(date +%s%N)
+  "$@" <"$input" >/dev/null || { echo "failed: $*" >&2; exit 1; }
+  echo $(( $(date +%s%N) - start ))
+}
 calc_ns=$(nanoseconds taskset -c 0 "$calc" --jsonl)
 cat_ns=$(nanoseconds taskset -c 0 cat)
 awk -v n="$cases" -v c="$calc_ns" -v b="$cat_ns" 'BEGIN {
