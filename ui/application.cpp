@@ -1,0 +1,89 @@
+#include "application.hpp"
+
+#include "decimal_separator.hpp"
+#include "error_text.hpp"
+
+#include <QApplication>
+#include <QEvent>
+#include <QIcon>
+#include <QMessageBox>
+#include <QWidget>
+
+namespace psr::ui {
+
+namespace {
+
+// The toolkit's application object with the two duties that only it can do:
+// the last catch around every event it dispatches (exceptions must not cross
+// the event loop) and the re-reading of the decimal separator when the
+// system's locale changes.
+class ShellApplication final : public QApplication {
+ public:
+  ShellApplication(int& argc, char** argv, std::function<void(std::exception_ptr)> on_exception)
+      : QApplication(argc, argv), on_exception_(std::move(on_exception)) {}
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (...) {
+      on_exception_(std::current_exception());
+      return false;
+    }
+  }
+
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::LocaleChange) psr::SetDecimalSeparator(psr::LocaleDecimalSeparator());
+    return QApplication::event(event);
+  }
+
+ private:
+  std::function<void(std::exception_ptr)> on_exception_;
+};
+
+void ShowMessageBox(const QString& title, const QString& text) {
+  QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, QApplication::activeWindow());
+  box.exec();
+}
+
+QIcon ApplicationIcon() {
+  QIcon icon;
+  for (const int size : {32, 48, 64, 128, 256}) {
+    icon.addFile(QStringLiteral(":/icons/psr-designer-%1.png").arg(size), QSize(size, size));
+  }
+  return icon;
+}
+
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv)
+    : qt_(std::make_unique<ShellApplication>(argc, argv, [this](std::exception_ptr e) { HandleException(e); })),
+      title_(ApplicationTitle(QCoreApplication::applicationFilePath())),
+      error_box_(ShowMessageBox) {
+  QApplication::setWindowIcon(ApplicationIcon());
+}
+
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize() { psr::SetDecimalSeparator(psr::LocaleDecimalSeparator()); }
+
+QWidget* TApplication::MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
+
+void TApplication::Run() {
+  if (QWidget* main = MainForm()) main->show();
+  QApplication::exec();
+}
+
+void TApplication::HandleException(std::exception_ptr error) {
+  if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+  if (IsAbort(error)) return;
+  ShowException(error);
+}
+
+void TApplication::ShowException(std::exception_ptr error) {
+  error_box_(title_, ErrorBoxText(ExceptionMessage(error)));
+}
+
+void TApplication::Terminate() { QCoreApplication::quit(); }
+
+}  // namespace psr::ui

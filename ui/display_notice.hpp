@@ -1,0 +1,16 @@
+// The one line that the program prints instead of failing when the desktop
+// has no display to open the window on.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace psr::ui {
+
+// Given the values of QT_QPA_PLATFORM, DISPLAY and WAYLAND_DISPLAY (null when
+// unset): the notice when no window can be shown, nothing otherwise. A chosen
+// platform (offscreen, vnc, ...) needs no display.
+std::optional<std::string> MissingDisplayNotice(const char* qpa_platform, const char* display,
+                                                const char* wayland_display);
+
+}  // namespace psr::ui
