@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include "operations.hpp"
 
 namespace psr::cli {
@@ -14,6 +16,21 @@ std::string FieldNameList() {
     list += info.name;
   }
   return list;
+}
+
+// A text of printable ASCII without quote or backslash, as every number
+// text is, stands in JSON as it is between quotes; any other text is escaped
+// by the JSON library.
+void AppendJsonString(std::string& out, const std::string& text) {
+  const bool plain = std::all_of(text.begin(), text.end(),
+                                 [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
+  if (plain) {
+    out += '"';
+    out += text;
+    out += '"';
+  } else {
+    out += nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  }
 }
 
 }  // namespace
@@ -49,6 +66,20 @@ void Apply(FieldSet& fields, const std::vector<Action>& actions) {
   }
 }
 
+std::string FieldsAsJson(const FieldSet& fields) {
+  std::string out = "{";
+  out.reserve(1024);
+  for (const FieldInfo& info : kFieldTable) {
+    if (out.size() > 1) out += ',';
+    out += '"';
+    out += info.name;  // field names are plain ASCII identifiers
+    out += "\":";
+    AppendJsonString(out, fields.ReadText(info.field));
+  }
+  out += '}';
+  return out;
+}
+
 std::string FieldsAsLines(const FieldSet& fields) {
   std::string out;
   for (const FieldInfo& info : kFieldTable) {
@@ -58,12 +89,6 @@ std::string FieldsAsLines(const FieldSet& fields) {
     out += '\n';
   }
   return out;
-}
-
-std::string FieldsAsJson(const FieldSet& fields) {
-  nlohmann::ordered_json object = nlohmann::ordered_json::object();
-  for (const FieldInfo& info : kFieldTable) object[std::string(info.name)] = fields.ReadText(info.field);
-  return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 }  // namespace psr::cli
