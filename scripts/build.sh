@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/ensure-packages.sh \
   build-essential cmake g++ pkg-config \
-  qt6-base-dev libgl-dev fonts-wqy-microhei \
+  qt6-base-dev libgl-dev fonts-wqy-microhei librsvg2-bin \
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$(nproc)"
