@@ -1,0 +1,252 @@
+#include "word_sequence_properties.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <set>
+#include <sstream>
+#include <variant>
+#include <vector>
+
+#include "decimal_separator.hpp"
+#include "fields.hpp"
+#include "json_lines.hpp"
+#include "number_text_properties.hpp"
+#include "words.hpp"
+
+namespace psr::fuzz {
+namespace {
+
+using cli::Action;
+using cli::Command;
+using cli::SetText;
+using cli::WordError;
+
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+
+std::string Failure(std::string_view input, const std::string& what) {
+  return "input \"" + Printable(input) + "\": " + what;
+}
+
+// The pieces between line breaks; n breaks give n + 1 pieces, empty ones too.
+std::vector<std::string> SplitAtLineBreaks(std::string_view text) {
+  std::vector<std::string> pieces;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) {
+      pieces.emplace_back(text.substr(start));
+      return pieces;
+    }
+    pieces.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+bool IsValidUtf8(const std::string& text) {
+  try {
+    static_cast<void>(nlohmann::json(text).dump());
+    return true;
+  } catch (const nlohmann::json::type_error&) {
+    return false;
+  }
+}
+
+std::string_view CommandWord(Command c) {
+  switch (c) {
+    case Command::Design: return "design";
+    case Command::Verify: return "verify";
+    case Command::Clear: return "clear";
+  }
+  return {};
+}
+
+struct Words {
+  std::vector<std::string> all;
+  std::vector<std::string> valid;
+  std::vector<Action> actions;              // of the valid words, in order
+  std::optional<std::string> first_error;  // the message of the first invalid word
+  std::array<std::set<std::string>, kFieldCount> given;  // texts the words give each field
+  bool clears = false;
+};
+
+// 1. Each word is the action it names, or an error naming it.
+std::optional<std::string> ParseWords(std::string_view input, std::string_view rest, Words& words) {
+  words.all = SplitAtLineBreaks(rest);
+  for (const std::string& word : words.all) {
+    std::variant<Action, WordError> parsed = cli::ParseWord(word);
+    if (const WordError* error = std::get_if<WordError>(&parsed)) {
+      if (error->message.find('\n') != std::string::npos || error->message.find(word) == std::string::npos) {
+        return Failure(input, "the error for word \"" + Printable(word) + "\" is \"" + Printable(error->message) + "\"");
+      }
+      if (!words.first_error) words.first_error = error->message;
+      continue;
+    }
+    const Action& action = std::get<Action>(parsed);
+    if (const SetText* set = std::get_if<SetText>(&action)) {
+      if (std::string(Name(set->field)) + "=" + set->text != word) {
+        return Failure(input, "word \"" + Printable(word) + "\" sets " + std::string(Name(set->field)) + " to \"" +
+                                  Printable(set->text) + "\"");
+      }
+      words.given[static_cast<std::size_t>(set->field)].insert(set->text);
+    } else {
+      const Command command = std::get<Command>(action);
+      if (CommandWord(command) != word) return Failure(input, "word \"" + Printable(word) + "\" is taken as a command");
+      words.clears = words.clears || command == Command::Clear;
+    }
+    words.valid.push_back(word);
+    words.actions.push_back(action);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ApplyWords(const Words& words, MemoryFieldSet& fields) {
+  try {
+    cli::Apply(fields, words.actions);
+  } catch (const std::exception& e) {
+    return std::string("Apply threw: ") + e.what();
+  } catch (...) {
+    return "Apply threw an exception of unknown type";
+  }
+  return std::nullopt;
+}
+
+// 2. What the calculations left in each field.
+std::optional<std::string> CheckFieldTexts(std::string_view input, const Words& words, const MemoryFieldSet& fields,
+                                           char separator) {
+  for (const FieldInfo& info : kFieldTable) {
+    const std::string text = fields.ReadText(info.field);
+    const bool cleared = words.clears && info.panel != Panel::Verification && text == "0";
+    if (text == info.default_text || cleared || words.given[static_cast<std::size_t>(info.field)].count(text) != 0) {
+      continue;
+    }
+    if (info.role == Role::Input) {
+      return Failure(input, "input field " + std::string(info.name) + " holds \"" + Printable(text) + "\"");
+    }
+    if (auto failure = CheckWrittenNumber(text, separator)) {
+      return Failure(input, "result field " + std::string(info.name) + ": " + *failure);
+    }
+  }
+  return std::nullopt;
+}
+
+// 3. The fields as one JSON object.
+std::optional<std::string> CheckFieldsJson(std::string_view input, const MemoryFieldSet& fields) {
+  const std::string json = cli::FieldsAsJson(fields);
+  if (json.find('\n') != std::string::npos) return Failure(input, "FieldsAsJson has a line break");
+  const nlohmann::ordered_json object = nlohmann::ordered_json::parse(json, nullptr, false);
+  if (object.is_discarded() || !object.is_object() || object.size() != kFieldCount) {
+    return Failure(input, "FieldsAsJson is not an object of 46 fields: " + Printable(json));
+  }
+  auto item = object.items().begin();
+  for (const FieldInfo& info : kFieldTable) {
+    const std::string text = fields.ReadText(info.field);
+    if (item.key() != info.name || !item.value().is_string()) {
+      return Failure(input, "FieldsAsJson has \"" + item.key() + "\" in the place of " + std::string(info.name));
+    }
+    const std::string& shown = item.value().get_ref<const std::string&>();
+    const bool faithful = IsValidUtf8(text) ? shown == text : shown.find(kReplacementCharacter) != std::string::npos;
+    if (!faithful) {
+      return Failure(input, "FieldsAsJson shows " + std::string(info.name) + " \"" + Printable(text) + "\" as \"" +
+                                Printable(shown) + "\"");
+    }
+    ++item;
+  }
+  return std::nullopt;
+}
+
+std::string ErrorOf(const std::string& answer) {
+  const nlohmann::json object = nlohmann::json::parse(answer, nullptr, false);
+  if (object.is_discarded() || !object.is_object() || object.size() != 1 || !object.contains("error") ||
+      !object["error"].is_string()) {
+    return {};
+  }
+  return object["error"].get<std::string>();
+}
+
+// 4. The same words through the JSON Lines mode.
+std::optional<std::string> CheckWordsAsJsonLine(std::string_view input, const Words& words,
+                                                const MemoryFieldSet& fields) {
+  if (!std::all_of(words.all.begin(), words.all.end(), IsValidUtf8)) return std::nullopt;
+  const std::string valid_line = nlohmann::json(words.valid).dump();
+  if (cli::AnswerJsonLine(valid_line) != cli::FieldsAsJson(fields)) {
+    return Failure(input, "the JSON line of the valid words gives \"" + Printable(cli::AnswerJsonLine(valid_line)) + "\"");
+  }
+  if (words.first_error) {
+    const std::string answer = cli::AnswerJsonLine(nlohmann::json(words.all).dump());
+    if (ErrorOf(answer) != *words.first_error) {
+      return Failure(input, "the JSON line of all the words gives \"" + Printable(answer) + "\"");
+    }
+  }
+  return std::nullopt;
+}
+
+// The answer a line should get: the fields its words give, or an error.
+std::optional<std::string> ExpectedFieldsAnswer(std::string_view line) {
+  const nlohmann::json array = nlohmann::json::parse(line, nullptr, false);
+  if (array.is_discarded() || !array.is_array()) return std::nullopt;
+  std::vector<Action> actions;
+  for (const nlohmann::json& word : array) {
+    if (!word.is_string()) return std::nullopt;
+    std::variant<Action, WordError> parsed = cli::ParseWord(word.get_ref<const std::string&>());
+    if (std::holds_alternative<WordError>(parsed)) return std::nullopt;
+    actions.push_back(std::get<Action>(parsed));
+  }
+  MemoryFieldSet fields;
+  cli::Apply(fields, actions);
+  return cli::FieldsAsJson(fields);
+}
+
+bool IsBlankLine(std::string_view line) { return line.find_first_not_of(" \t\r") == std::string_view::npos; }
+
+// 5. The rest as a JSON line, and as a stream of lines.
+std::optional<std::string> CheckJsonLines(std::string_view input, std::string_view rest) {
+  if (rest.find('\n') == std::string_view::npos) {
+    const std::string answer = cli::AnswerJsonLine(rest);
+    const std::optional<std::string> expected = ExpectedFieldsAnswer(rest);
+    const bool right = expected ? answer == *expected : !ErrorOf(answer).empty();
+    if (!right) return Failure(input, "AnswerJsonLine gives \"" + Printable(answer) + "\"");
+  }
+  std::istringstream in{std::string(rest)};
+  std::ostringstream out;
+  cli::RunJsonLines(in, out);
+  std::string expected;
+  for (const std::string& line : SplitAtLineBreaks(rest)) {
+    if (!IsBlankLine(line)) expected += cli::AnswerJsonLine(line) + "\n";
+  }
+  if (out.str() != expected) return Failure(input, "RunJsonLines answers \"" + Printable(out.str()) + "\"");
+  return std::nullopt;
+}
+
+std::optional<std::string> Check(std::string_view input) {
+  const char separator = !input.empty() && (static_cast<unsigned char>(input[0]) & 1) ? ',' : '.';
+  const std::string_view rest = input.empty() ? input : input.substr(1);
+  SetDecimalSeparator(separator);
+
+  Words words;
+  if (auto failure = ParseWords(input, rest, words)) return failure;
+
+  MemoryFieldSet fields;
+  if (auto failure = ApplyWords(words, fields)) return Failure(input, *failure);
+  MemoryFieldSet again;
+  if (auto failure = ApplyWords(words, again)) return Failure(input, *failure);
+  if (cli::FieldsAsLines(fields) != cli::FieldsAsLines(again)) {
+    return Failure(input, "the same words gave different fields the second time");
+  }
+  if (auto failure = CheckFieldTexts(input, words, fields, separator)) return failure;
+  if (auto failure = CheckFieldsJson(input, fields)) return failure;
+  if (auto failure = CheckWordsAsJsonLine(input, words, fields)) return failure;
+  return CheckJsonLines(input, rest);
+}
+
+}  // namespace
+
+std::optional<std::string> CheckWordSequence(std::string_view input) {
+  std::optional<std::string> failure = Check(input);
+  SetDecimalSeparator('.');
+  return failure;
+}
+
+}  // namespace psr::fuzz
