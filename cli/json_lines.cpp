@@ -7,9 +7,11 @@
 namespace psr::cli {
 namespace {
 
-std::string ErrorLine(const std::string& message) {
-  nlohmann::ordered_json error = {{"error", message}};
-  return error.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+std::string ErrorLine(std::string_view message) {
+  std::string line = "{\"error\": ";
+  AppendJsonString(line, message);
+  line += '}';
+  return line;
 }
 
 bool IsBlank(std::string_view line) {

@@ -18,21 +18,6 @@ std::string FieldNameList() {
   return list;
 }
 
-// A text of printable ASCII without quote or backslash, as every number
-// text is, stands in JSON as it is between quotes; any other text is escaped
-// by the JSON library.
-void AppendJsonString(std::string& out, const std::string& text) {
-  const bool plain = std::all_of(text.begin(), text.end(),
-                                 [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
-  if (plain) {
-    out += '"';
-    out += text;
-    out += '"';
-  } else {
-    out += nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  }
-}
-
 }  // namespace
 
 std::variant<Action, WordError> ParseWord(std::string_view word) {
@@ -66,14 +51,29 @@ void Apply(FieldSet& fields, const std::vector<Action>& actions) {
   }
 }
 
+// A text of printable ASCII without quote or backslash, as every number
+// text is, stands in JSON as it is between quotes; any other text is escaped
+// by the JSON library.
+void AppendJsonString(std::string& out, std::string_view text) {
+  const bool plain = std::all_of(text.begin(), text.end(),
+                                 [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
+  if (plain) {
+    out += '"';
+    out += text;
+    out += '"';
+  } else {
+    out += nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  }
+}
+
 std::string FieldsAsJson(const FieldSet& fields) {
   std::string out = "{";
   out.reserve(1024);
   for (const FieldInfo& info : kFieldTable) {
-    if (out.size() > 1) out += ',';
+    if (out.size() > 1) out += ", ";
     out += '"';
     out += info.name;  // field names are plain ASCII identifiers
-    out += "\":";
+    out += "\": ";
     AppendJsonString(out, fields.ReadText(info.field));
   }
   out += '}';

@@ -30,8 +30,12 @@ void Apply(FieldSet& fields, const std::vector<Action>& actions);
 
 // The 46 fields as "NAME=TEXT" lines, in table order.
 std::string FieldsAsLines(const FieldSet& fields);
+// Appends the text as a JSON string, quotes included. Invalid UTF-8 is
+// shown as U+FFFD.
+void AppendJsonString(std::string& out, std::string_view text);
+
 // The 46 fields as one JSON object of NAME to TEXT, in table order, without
-// a line break. Invalid UTF-8 in a text is shown as U+FFFD.
+// a line break: {"ACVmin": "90", "ACVmax": "264", ...}.
 std::string FieldsAsJson(const FieldSet& fields);
 
 }  // namespace psr::cli

@@ -99,6 +99,7 @@ TEST_F(JsonLines, BadLinesGiveOneErrorObject) {
   };
   for (const char* line : lines) {
     const std::string answer = AnswerJsonLine(line);
+    EXPECT_EQ(answer.rfind("{\"error\": \"", 0), 0u) << answer;
     const nlohmann::json parsed = nlohmann::json::parse(answer);
     ASSERT_TRUE(parsed.is_object()) << answer;
     EXPECT_EQ(parsed.size(), 1u) << answer;
