@@ -71,13 +71,15 @@ std::optional<Field> FindField(std::string_view name) {
   return std::nullopt;
 }
 
-double FieldSet::ReadNumber(Field f) const {
-  const Extended value = StrToFloat(ReadText(f));
+double TextToDouble(std::string_view text) {
+  const Extended value = StrToFloat(text);
   unsigned flags = 0;
   const double rounded = ExtToDouble(value, flags);
   if (flags & kExtOverflow) throw EOverflow();
   return rounded;
 }
+
+double FieldSet::ReadNumber(Field f) const { return TextToDouble(ReadText(f)); }
 
 void FieldSet::WriteNumber(Field f, double value) { WriteText(f, FloatToStr(value)); }
 
@@ -86,6 +88,8 @@ MemoryFieldSet::MemoryFieldSet() {
 }
 
 std::string MemoryFieldSet::ReadText(Field f) const { return texts_[static_cast<int>(f)]; }
+
+double MemoryFieldSet::ReadNumber(Field f) const { return TextToDouble(texts_[static_cast<int>(f)]); }
 
 void MemoryFieldSet::WriteText(Field f, std::string_view text) { texts_[static_cast<int>(f)] = text; }
 

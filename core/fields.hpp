@@ -51,11 +51,17 @@ class FieldSet {
   virtual void WriteText(Field f, std::string_view text) = 0;
 
   // The field's text as a double: throws EConvertError when it is not a
-  // number and EOverflow when its value lies beyond the double range.
-  double ReadNumber(Field f) const;
+  // number and EOverflow when its value lies beyond the double range. A
+  // store that holds its texts as UTF-8 may override it to read the text in
+  // place; the result must be that of TextToDouble(ReadText(f)).
+  virtual double ReadNumber(Field f) const;
   // Writes the text of the value, fifteen significant digits at most.
   void WriteNumber(Field f, double value);
 };
+
+// A text as a calculation reads it: StrToFloat, then rounded to a double.
+// Throws EConvertError or EOverflow.
+double TextToDouble(std::string_view text);
 
 // A field set that keeps its texts in memory, starting from the defaults.
 class MemoryFieldSet final : public FieldSet {
@@ -63,6 +69,7 @@ class MemoryFieldSet final : public FieldSet {
   MemoryFieldSet();
   std::string ReadText(Field f) const override;
   void WriteText(Field f, std::string_view text) override;
+  double ReadNumber(Field f) const override;
 
  private:
   std::array<std::string, kFieldCount> texts_;
