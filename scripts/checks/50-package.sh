@@ -6,13 +6,18 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 scripts/ensure-packages.sh dpkg-dev file lintian desktop-file-utils man-db
-build_dir=${PSR_BUILD_DIR:-build}
-if [ "$build_dir" = build ]; then scripts/build.sh; else cmake --build "$build_dir" -j"$(nproc)" >/dev/null; fi
-build_dir=$(realpath "$build_dir")
-
 work=$(mktemp -d /tmp/psr-package.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "50-package: $*" >&2; exit 1; }
+
+# Brings the build up to date (a no-op right after scripts/test.sh built it).
+build_dir=${PSR_BUILD_DIR:-build}
+if [ "$build_dir" = build ]; then
+  scripts/build.sh >"$work/build.log" 2>&1 || { cat "$work/build.log"; fail "the build failed"; }
+else
+  cmake --build "$build_dir" -j"$(nproc)" >"$work/build.log" 2>&1 || { cat "$work/build.log"; fail "the build failed"; }
+fi
+build_dir=$(realpath "$build_dir")
 
 (cd "$build_dir" && cpack -G DEB -B "$work/out" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack failed"; }
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
