@@ -81,11 +81,10 @@ struct Reading {
   std::string message;
 };
 
-Reading ReadAsField(std::string_view text) {
-  MemoryFieldSet fields;
-  fields.WriteText(Field::Vo, text);
+template <typename Read>
+Reading ReadBy(Read read) {
   try {
-    return {Reading::Kind::Number, fields.ReadNumber(Field::Vo), {}};
+    return {Reading::Kind::Number, read(), {}};
   } catch (const EConvertError& e) {
     return {Reading::Kind::NotANumber, 0, e.Message()};
   } catch (const EOverflow& e) {
@@ -95,6 +94,18 @@ Reading ReadAsField(std::string_view text) {
   } catch (...) {
     return {Reading::Kind::OtherFailure, 0, "an exception of unknown type"};
   }
+}
+
+// The text read as a field of a MemoryFieldSet, which reads its texts in place.
+Reading ReadAsField(std::string_view text) {
+  MemoryFieldSet fields;
+  fields.WriteText(Field::Vo, text);
+  return ReadBy([&fields] { return fields.ReadNumber(Field::Vo); });
+}
+
+bool SameReading(const Reading& a, const Reading& b) {
+  return a.kind == b.kind && a.message == b.message &&
+         std::bit_cast<std::uint64_t>(a.value) == std::bit_cast<std::uint64_t>(b.value);
 }
 
 struct DigitCounts {
@@ -323,6 +334,9 @@ std::optional<std::string> CheckWithSeparator(std::string_view text, char separa
   const Reading reading = ReadAsField(text);
   if (reading.kind == Reading::Kind::OtherFailure) {
     return Failure(text, separator, "ReadNumber threw " + reading.message);
+  }
+  if (!SameReading(reading, ReadBy([text] { return TextToDouble(text); }))) {
+    return Failure(text, separator, "MemoryFieldSet::ReadNumber differs from TextToDouble");
   }
   if (!parsed) {
     if (reading.kind != Reading::Kind::NotANumber) return Failure(text, separator, "ReadNumber read a text that is no number");

@@ -10,8 +10,9 @@
 namespace psr::fuzz {
 
 // Reads the text with each decimal separator, '.' and ',', and checks:
-//  1. ParseDecimal, StrToFloat and FieldSet::ReadNumber agree, and fail only
-//     with EConvertError (not a number) or EOverflow (beyond the double range).
+//  1. ParseDecimal, StrToFloat, TextToDouble and MemoryFieldSet::ReadNumber
+//     agree, and fail only with EConvertError (not a number) or EOverflow
+//     (beyond the double range).
 //  2. Swapping '.' and ',' in the text and in the separator gives the same value.
 //  3. The double read is within the error bound of the reading's few roundings
 //     of the C library's correctly rounded strtod.

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# A second architecture: the core, psr-calc and the tests of the core and of
+# psr-calc built for aarch64 with Debian's cross compiler and run under qemu
+# user emulation. Then psr-calc's output there is compared byte for byte with
+# this machine's: the worked example, both separators, and a table of number
+# texts and whole calculations. The digits must not depend on the x87.
+# Needs the x86-64 psr-calc from scripts/build.sh in $PSR_BUILD_DIR (build/).
+# Build directory: $PSR_AARCH64_BUILD_DIR (build-aarch64/).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+started=$SECONDS
+scripts/ensure-packages.sh g++-aarch64-linux-gnu qemu-user googletest nlohmann-json3-dev cmake make
+
+native_calc=$(realpath "${PSR_BUILD_DIR:-build}")/bin/psr-calc
+build=${PSR_AARCH64_BUILD_DIR:-build-aarch64}
+mkdir -p "$build"
+build=$(realpath "$build")
+toolchain=$(realpath cmake/aarch64-linux-gnu.cmake)
+log="$build/check.log"
+: >"$log"
+sysroot=/usr/aarch64-linux-gnu
+qemu=(qemu-aarch64 -L "$sysroot")
+
+fail() {
+  tail -n 60 "$log" >&2
+  echo "20-aarch64: FAILED: $1 ($((SECONDS - started)) s); full log in $log" >&2
+  exit 1
+}
+[ -x "$native_calc" ] || fail "no x86-64 psr-calc at $native_calc (run scripts/build.sh first)"
+
+# 1. An ARM prefix for what the tests link: GoogleTest built from Debian's
+#    source package, and nlohmann-json, which is headers only, taken from
+#    this machine with its CMake package files copied so that they point at
+#    the prefix rather than at /usr/include (which holds x86-64 C headers).
+stage="$build/stage"
+if [ ! -f "$stage/usr/lib/cmake/GTest/GTestConfig.cmake" ]; then
+  {
+    cmake -S /usr/src/googletest -B "$build/googletest" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$stage/usr" -DCMAKE_INSTALL_LIBDIR=lib &&
+      cmake --build "$build/googletest" -j"$(nproc)" &&
+      cmake --install "$build/googletest"
+  } >>"$log" 2>&1 || fail "GoogleTest for aarch64"
+fi
+mkdir -p "$stage/usr/include" "$stage/usr/share/cmake/nlohmann_json"
+ln -sfn /usr/include/nlohmann "$stage/usr/include/nlohmann"
+cp /usr/share/cmake/nlohmann_json/*.cmake "$stage/usr/share/cmake/nlohmann_json/"
+
+# 2. The project for aarch64, without the window and the benchmarks.
+project="$build/project"
+{
+  cmake -S . -B "$project" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_FIND_ROOT_PATH="$stage" \
+    -DCMAKE_BUILD_TYPE=Release -DPSR_BUILD_UI=OFF -DPSR_BUILD_BENCH=OFF &&
+    cmake --build "$project" -j"$(nproc)"
+} >>"$log" 2>&1 || fail "cross build"
+
+# The tests of psr-calc start it through the shell, which cannot run an ARM
+# program by itself here (no binfmt_misc handler for qemu). The ARM program
+# therefore moves beside a small script of its name that runs it under qemu;
+# a later build that links psr-calc again replaces the script, and it moves again.
+calc="$project/bin/psr-calc"
+if head -c 4 "$calc" | grep -q 'ELF'; then
+  mv "$calc" "$calc.aarch64"
+  printf '#!/bin/sh\nexec qemu-aarch64 -L %s "$0.aarch64" "$@"\n' "$sysroot" >"$calc"
+  chmod +x "$calc"
+fi
+# ELF, 64-bit, little-endian, and machine 183: aarch64.
+head -c 6 "$calc.aarch64" | od -An -tx1 | tr -d ' \n' | grep -q '^7f454c460201$' || fail "psr-calc is not a 64-bit ELF file"
+[ "$(od -An -j18 -N2 -tu2 "$calc.aarch64" | tr -d ' ')" = 183 ] || fail "psr-calc is not an aarch64 program"
+
+# 3. The tests, every one under qemu.
+(cd "$project" && ctest --output-on-failure --no-tests=error -j"$(nproc)") >>"$log" 2>&1 || fail "tests under qemu-aarch64"
+tests_summary=$(grep -E '^[0-9]+% tests passed' "$log" | tail -n 1)
+
+# 4. The same texts on both machines. The table: for each number text, the
+#    text read into Vor with Vo=1, Vf=0, so that n is the value written
+#    back; and a whole calculation on random inputs. Random with awk's
+#    generator and the fixed seed 20240515; both machines read the same file.
+table="$build/number-texts.jsonl"
+awk -v lines=2000 'BEGIN {
+  srand(20240515)
+  for (i = 0; i < lines; i++) {
+    # A number text: sign, 1 to 20 digits with a point somewhere, an
+    # exponent over the whole double range and beyond.
+    digits = ""
+    n = 1 + int(rand() * 20)
+    for (k = 0; k < n; k++) digits = digits int(rand() * 10)
+    p = int(rand() * (n + 1))
+    text = (rand() < 0.2 ? "-" : "") substr(digits, 1, p) "." substr(digits, p + 1)
+    if (rand() < 0.8) text = text "E" int(rand() * 680 - 340)
+    printf "[\"Vor=%s\",\"Vo=1\",\"Vf=0\",\"design\"]\n", text
+    # A design and its verification on inputs near the defaults.
+    printf "[\"Vo=%.6g\",\"Io=%.6g\",\"efficiency=%.4g\",\"f=%.5g\",\"Vor=%.5g\",\"Bm=%.5g\",\"Ae=%.4g\",\"zNp=%d\",\"zNs=%d\",\"zNf=%d\",\"zLp=%.4g\",\"zRs=%.3g\",\"design\",\"verify\"]\n",
+      1 + rand() * 47, 0.1 + rand() * 5, 60 + rand() * 35, 20 + rand() * 110, 40 + rand() * 90,
+      1000 + rand() * 3000, 5 + rand() * 200, 20 + rand() * 200, 2 + rand() * 30, 5 + rand() * 40,
+      0.1 + rand() * 4, 0.2 + rand() * 3
+  }
+}' >"$table"
+
+compare() {
+  local name=$1
+  shift
+  local input=$1
+  shift
+  local native arm
+  native=$(LC_ALL=C "$native_calc" "$@" <"$input" 2>&1; echo "exit $?")
+  arm=$(LC_ALL=C "${qemu[@]}" "$calc.aarch64" "$@" <"$input" 2>&1; echo "exit $?")
+  if [ "$native" != "$arm" ]; then
+    diff <(printf '%s\n' "$native") <(printf '%s\n' "$arm") | head -n 20 >>"$log"
+    fail "psr-calc $name differs between x86-64 and aarch64"
+  fi
+  compared=$((compared + $(printf '%s\n' "$native" | wc -l)))
+}
+compared=0
+compare "design verify" /dev/null design verify
+compare "with commas" /dev/null --decimal-separator=, Io=2,4 Vf=0,1 Vthoc=0,75 Vref=4,05 Vocc=0,15 zLp=1,4 zRs=1,1 design verify
+compare "--json" /dev/null --json Vor=1E-300 Vo=1E10 Vf=0 design verify
+compare "--jsonl on the table" "$table" --jsonl
+grep -q '^n=14.3137254901961$' <(LC_ALL=C "${qemu[@]}" "$calc.aarch64" design verify) || fail "the worked example's n on aarch64"
+
+echo "20-aarch64: ${tests_summary:-no test summary} under qemu-aarch64; psr-calc identical on $compared output lines ($((SECONDS - started)) s)"
