@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QIcon>
 #include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 
 namespace psr::ui {
@@ -54,14 +55,29 @@ QIcon ApplicationIcon() {
   return icon;
 }
 
+// Sets the application icon right after the window's first paint. Decoding
+// the icon's images loads the toolkit's image format plugins, which would
+// otherwise hold up the first frame by several milliseconds.
+class IconAfterFirstPaint final : public QObject {
+ public:
+  explicit IconAfterFirstPaint(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      watched->removeEventFilter(this);
+      QTimer::singleShot(0, qApp, [] { QApplication::setWindowIcon(ApplicationIcon()); });
+      deleteLater();
+    }
+    return false;
+  }
+};
+
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv)
     : qt_(std::make_unique<ShellApplication>(argc, argv, [this](std::exception_ptr e) { HandleException(e); })),
       title_(ApplicationTitle(QCoreApplication::applicationFilePath())),
-      error_box_(ShowMessageBox) {
-  QApplication::setWindowIcon(ApplicationIcon());
-}
+      error_box_(ShowMessageBox) {}
 
 TApplication::~TApplication() = default;
 
@@ -70,7 +86,10 @@ void TApplication::Initialize() { psr::SetDecimalSeparator(psr::LocaleDecimalSep
 QWidget* TApplication::MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
 
 void TApplication::Run() {
-  if (QWidget* main = MainForm()) main->show();
+  if (QWidget* main = MainForm()) {
+    new IconAfterFirstPaint(main);  // owned by the window
+    main->show();
+  }
   QApplication::exec();
 }
 

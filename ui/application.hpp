@@ -20,8 +20,8 @@ class TApplication {
   // Shows one error box and returns when it is closed.
   using ErrorBox = std::function<void(const QString& title, const QString& text)>;
 
-  // Creates the toolkit's application object, the application title from the
-  // program file's name, and the application icon.
+  // Creates the toolkit's application object and the application title from
+  // the program file's name.
   TApplication(int& argc, char** argv);
   ~TApplication();
   TApplication(const TApplication&) = delete;
@@ -41,7 +41,8 @@ class TApplication {
     forms_.push_back(std::move(created));
   }
 
-  // Shows the main window and runs the event loop until it is closed.
+  // Shows the main window, gives the application its icon once the window
+  // is painted, and runs the event loop until the window is closed.
   void Run();
 
   // For an exception caught while an event was handled: releases a mouse

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <QIcon>
 #include <QWidget>
 
 #include <stdexcept>
@@ -44,12 +45,13 @@ std::exception_ptr Nested(Outer outer, Inner inner) {
   return nullptr;
 }
 
-// A window that closes itself as soon as the event loop runs.
+// A window that closes itself once it has been painted.
 class ClosingForm : public QWidget {
  public:
-  explicit ClosingForm(std::function<void(std::exception_ptr)>) {
-    QTimer::singleShot(0, this, &QWidget::close);
-  }
+  explicit ClosingForm(std::function<void(std::exception_ptr)>) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override { QTimer::singleShot(0, this, &QWidget::close); }
 };
 
 // A window that cannot be built.
@@ -200,9 +202,14 @@ class ApplicationTest : public QObject {
     QCOMPARE(boxes_[0].text, U("'abc' is not a valid floating point value."));
   }
 
+  // The entry shows the window, sets the icon once it is painted, and
+  // returns 0 when the window is closed.
   void entryRunsUntilTheWindowCloses() {
     QCOMPARE(psr::ui::RunApplication<ClosingForm>(app_), 0);
     QCOMPARE(boxes_.size(), std::size_t{0});
+    const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
+    QVERIFY(sizes.contains(QSize(32, 32)));
+    QVERIFY(sizes.contains(QSize(256, 256)));
   }
 
   void failureWhileBuildingShowsTheBoxAndEndsWithZero() {
