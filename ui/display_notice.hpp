@@ -13,4 +13,8 @@ namespace psr::ui {
 std::optional<std::string> MissingDisplayNotice(const char* qpa_platform, const char* display,
                                                 const char* wayland_display);
 
+// The notice when the toolkit cannot open the display it was given (a DISPLAY
+// that no server answers, a broken platform plugin).
+std::string UnusableDisplayNotice(const char* display);
+
 }  // namespace psr::ui

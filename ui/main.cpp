@@ -3,8 +3,28 @@
 #include "display_notice.hpp"
 #include "form1.hpp"
 
+#include <QtGlobal>
+
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// While the toolkit connects to the display: a fatal failure there (no server
+// answers, no platform plugin works) ends the program with one line saying
+// how to start it instead, and exit code 0 as always. The platform layer's
+// own lines about that failure are left out; other messages pass.
+void StartupMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtFatalMsg) {
+    std::fprintf(stderr, "%s\n", psr::ui::UnusableDisplayNotice(std::getenv("DISPLAY")).c_str());
+    std::_Exit(0);
+  }
+  const bool platform_layer = context.category != nullptr && std::strncmp(context.category, "qt.qpa.", 7) == 0;
+  if (!platform_layer) std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (const auto notice = psr::ui::MissingDisplayNotice(
@@ -12,6 +32,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", notice->c_str());
     return 0;
   }
+  qInstallMessageHandler(StartupMessages);
   psr::ui::TApplication application(argc, argv);
+  qInstallMessageHandler(nullptr);
   return psr::ui::RunApplication<psr::ui::TForm1>(application);
 }

@@ -9,7 +9,8 @@ process is started to that first flush, taken from the toolkit's own log line
 resident set size of the process (ru_maxrss). The two programs alternate, run
 after run, so that both see the same machine state; the medians are compared.
 
-Usage: startup_vs_baseline.py [BUILD_DIR] [RUNS]   (defaults: build 15)
+Usage: startup_vs_baseline.py [BUILD_DIR] [RUNS]   (defaults: build 15); run.sh beside
+this script installs what it needs, builds, and runs it on build/.
 Needs an X display; without DISPLAY it starts its own Xvfb.
 """
 import os

@@ -178,6 +178,10 @@ class ApplicationTest : public QObject {
     const std::string notice = *MissingDisplayNotice(nullptr, nullptr, nullptr);
     QVERIFY(notice.find('\n') == std::string::npos);
     QVERIFY(notice.find("xvfb-run") != std::string::npos);
+    const std::string unusable = psr::ui::UnusableDisplayNotice(":55");
+    QVERIFY(unusable.find(":55") != std::string::npos);
+    QVERIFY(unusable.find('\n') == std::string::npos);
+    QVERIFY(unusable.find("xvfb-run") != std::string::npos);
   }
 
   void handleExceptionShowsAllButAbort() {

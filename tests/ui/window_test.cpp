@@ -171,6 +171,9 @@ class WindowTest : public QObject {
         }
       }
     }
+    for (QLabel* label : form_->findChildren<QLabel*>()) {
+      QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), qPrintable(label->text()));
+    }
   }
 
   void captionsVerbatim() {
