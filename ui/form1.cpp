@@ -102,16 +102,19 @@ TForm1::TForm1(ExceptionSink on_exception) : on_exception_(std::move(on_exceptio
 
 void TForm1::Build() {
   // 1. Create every control in table order; a panel comes before its controls.
-  // 2. Give each parent's focusable controls their tab numbers.
+  // 2. Sort each parent's focusable controls by their tab numbers.
   // 3. Chain the window's tab stops: the window's own controls by tab number,
   //    each panel expanded in place into its controls by tab number.
+  // 4. Check that every field has its edit box.
   std::array<QWidget*, kParentCount> parents{this, nullptr, nullptr, nullptr};
   std::array<std::vector<std::pair<int, QWidget*>>, kParentCount> stops;
   QString last_label_text;
 
   for (const ControlSpec& spec : kFormLayout) {
     QWidget* parent = parents[static_cast<int>(spec.parent)];
-    if (parent == nullptr) throw psr::Exception("A control of the window precedes its panel: " + std::string(spec.name));
+    if (parent == nullptr) {
+      throw psr::Exception("A control of the window precedes its panel: " + std::string(spec.name));
+    }
     const QString text = FromUtf8(spec.text);
     QWidget* control = nullptr;
     switch (spec.kind) {
@@ -137,10 +140,9 @@ void TForm1::Build() {
       case ControlKind::Button: {
         auto* button = new FormButton(text, parent);
         button->setAccessibleName(text);
-        void (TForm1::*handler)() = spec.name == "zero"    ? &TForm1::zeroClick
-                                    : spec.name == "count" ? &TForm1::countClick
-                                                           : &TForm1::count3Click;
-        connect(button, &QPushButton::clicked, this, [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
+        const ClickHandler handler = HandlerOf(spec.name);
+        connect(button, &QPushButton::clicked, this,
+                [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
         control = button;
         break;
       }
@@ -158,7 +160,9 @@ void TForm1::Build() {
     if (spec.tab >= 0) stops[static_cast<int>(spec.parent)].emplace_back(spec.tab, control);
   }
 
-  for (auto& list : stops) std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& list : stops) {
+    std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
   std::vector<QWidget*> chain;
   for (const auto& [tab, control] : stops[static_cast<int>(Parent::Window)]) {
     const auto panel = std::find(parents.begin() + 1, parents.end(), control);
@@ -169,6 +173,19 @@ void TForm1::Build() {
     for (const auto& [inner_tab, inner] : stops[panel - parents.begin()]) chain.push_back(inner);
   }
   for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+
+  for (const psr::FieldInfo& info : psr::kFieldTable) {
+    if (Edit(info.field) == nullptr) {
+      throw psr::Exception("The window has no edit box for " + std::string(info.name));
+    }
+  }
+}
+
+TForm1::ClickHandler TForm1::HandlerOf(std::string_view button) {
+  if (button == "zero") return &TForm1::zeroClick;
+  if (button == "count") return &TForm1::countClick;
+  if (button == "count3") return &TForm1::count3Click;
+  throw psr::Exception("The window has a button without a handler: " + std::string(button));
 }
 
 void TForm1::zeroClick() { psr::Clear(fields_); }

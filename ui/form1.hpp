@@ -10,6 +10,7 @@
 #include <array>
 #include <exception>
 #include <functional>
+#include <string_view>
 
 class QLineEdit;
 class QPushButton;
@@ -56,6 +57,8 @@ class TForm1 final : public QWidget {
   QLineEdit* Edit(psr::Field f) const { return fields_.Edit(f); }
 
  private:
+  using ClickHandler = void (TForm1::*)();
+  static ClickHandler HandlerOf(std::string_view button);
   void Build();
 
   ExceptionSink on_exception_;
