@@ -13,7 +13,9 @@ cd "$(dirname "$0")/.."
 
 scripts/ensure-packages.sh clang cmake make nlohmann-json3-dev
 clang_major=$(clang -dumpversion | cut -d. -f1)
-scripts/ensure-packages.sh "libclang-rt-${clang_major}-dev"
+# The sanitizer and fuzzer runtimes, and llvm-symbolizer for readable stacks.
+scripts/ensure-packages.sh "libclang-rt-${clang_major}-dev" "llvm-${clang_major}"
+export ASAN_SYMBOLIZER_PATH="/usr/lib/llvm-${clang_major}/bin/llvm-symbolizer"
 
 build=${PSR_FUZZ_BUILD_DIR:-build-fuzz}
 mkdir -p "$build"
