@@ -2,6 +2,7 @@
 
 #include "decimal_separator.hpp"
 #include "error_text.hpp"
+#include "form_fonts.hpp"
 
 #include <QApplication>
 #include <QEvent>
@@ -81,7 +82,13 @@ TApplication::TApplication(int& argc, char** argv)
 
 TApplication::~TApplication() = default;
 
-void TApplication::Initialize() { psr::SetDecimalSeparator(psr::LocaleDecimalSeparator()); }
+void TApplication::Initialize() {
+  psr::SetDecimalSeparator(psr::LocaleDecimalSeparator());
+  // The toolkit's own texts (the error box, the edit boxes' context menus,
+  // translated in a Chinese session) need CJK glyphs too; and with the rows'
+  // face as the default, no second face is loaded at start.
+  QApplication::setFont(FontFor(FontRole::Row));
+}
 
 QWidget* TApplication::MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
 

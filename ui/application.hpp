@@ -27,7 +27,8 @@ class TApplication {
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
 
-  // Takes the decimal separator from the user's numeric locale.
+  // Takes the decimal separator from the user's numeric locale and makes the
+  // window's row font the toolkit's default.
   void Initialize();
 
   // Creates a window owned by the application; the first one is the main

@@ -58,17 +58,18 @@ QLineEdit* MakeEdit(const ControlSpec& spec, QWidget* parent, const QString& cap
   const std::optional<psr::Field> field = psr::FindField(spec.name);
   if (!field) throw psr::Exception("The window has an edit box for no field: " + std::string(spec.name));
   const psr::FieldInfo& info = psr::Info(*field);
-  auto* edit = new QLineEdit(FromUtf8(info.default_text), parent);
+  auto* edit = new QLineEdit(parent);
   // The toolkit's default cap of 32767 characters would cut a pasted text;
-  // a box takes any text.
+  // a box takes any text. Set before the text, which it would lay out again.
   edit->setMaxLength(std::numeric_limits<int>::max());
-  edit->setCursorPosition(0);
   if (info.role == psr::Role::Result) {
     edit->setReadOnly(true);  // still focusable, selectable and copyable
     SetBase(edit, kAqua);
   } else {
     SetBase(edit, Qt::white);
   }
+  edit->setText(FromUtf8(info.default_text));
+  edit->setCursorPosition(0);
   edit->setAccessibleName(caption.trimmed());
   return edit;
 }
