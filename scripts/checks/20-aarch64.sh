@@ -43,7 +43,7 @@ if [ ! -f "$stage/usr/lib/cmake/GTest/GTestConfig.cmake" ]; then
 fi
 mkdir -p "$stage/usr/include" "$stage/usr/share/cmake/nlohmann_json"
 ln -sfn /usr/include/nlohmann "$stage/usr/include/nlohmann"
-cp /usr/share/cmake/nlohmann_json/*.cmake "$stage/usr/share/cmake/nlohmann_json/"
+cp -p /usr/share/cmake/nlohmann_json/*.cmake "$stage/usr/share/cmake/nlohmann_json/"
 
 # 2. The project for aarch64, without the window and the benchmarks.
 project="$build/project"
