@@ -54,6 +54,23 @@ Parent PanelSlot(std::string_view name) {
   throw psr::Exception("The window has an unknown panel: " + std::string(name));
 }
 
+// The width from a label's left edge to the nearest control on its right that
+// shares some of its lines, or to the inner edge of its parent's frame. A
+// label this wide draws its text exactly as one sized to the text would, and
+// the text is not laid out an extra time just to be measured.
+int RoomOnTheRight(const QWidget* label) {
+  const QWidget* parent = label->parentWidget();
+  const auto* frame = qobject_cast<const QFrame*>(parent);
+  int right = frame ? frame->contentsRect().right() + 1 : parent->width();
+  for (const QObject* child : parent->children()) {
+    const auto* other = qobject_cast<const QWidget*>(child);
+    if (other == nullptr || other == label || other->x() <= label->x()) continue;
+    const bool shares_lines = other->y() <= label->geometry().bottom() && label->y() <= other->geometry().bottom();
+    if (shares_lines) right = std::min(right, other->x());
+  }
+  return right - label->x();
+}
+
 QLineEdit* MakeEdit(const ControlSpec& spec, QWidget* parent, const QString& caption) {
   const std::optional<psr::Field> field = psr::FindField(spec.name);
   if (!field) throw psr::Exception("The window has an edit box for no field: " + std::string(spec.name));
@@ -103,6 +120,7 @@ TForm1::TForm1(ExceptionSink on_exception) : on_exception_(std::move(on_exceptio
 
 void TForm1::Build() {
   // 1. Create every control in table order; a panel comes before its controls.
+  //    Then widen each label without a designed width up to the next control.
   // 2. Sort each parent's focusable controls by their tab numbers.
   // 3. Chain the window's tab stops: the window's own controls by tab number,
   //    each panel expanded in place into its controls by tab number.
@@ -110,6 +128,7 @@ void TForm1::Build() {
   std::array<QWidget*, kParentCount> parents{this, nullptr, nullptr, nullptr};
   std::array<std::vector<std::pair<int, QWidget*>>, kParentCount> stops;
   QString last_label_text;
+  std::vector<QWidget*> free_width;
 
   for (const ControlSpec& spec : kFormLayout) {
     QWidget* parent = parents[static_cast<int>(spec.parent)];
@@ -155,11 +174,11 @@ void TForm1::Build() {
       palette.setColor(QPalette::ButtonText, Qt::black);
       control->setPalette(palette);
     }
-    // A label of width 0 is as wide as its text, trailing blanks included.
-    const int width = spec.width > 0 ? spec.width : control->fontMetrics().horizontalAdvance(text);
-    control->setGeometry(spec.left, spec.top, width, spec.height);
+    control->setGeometry(spec.left, spec.top, std::max(spec.width, 1), spec.height);
+    if (spec.width == 0) free_width.push_back(control);
     if (spec.tab >= 0) stops[static_cast<int>(spec.parent)].emplace_back(spec.tab, control);
   }
+  for (QWidget* label : free_width) label->resize(RoomOnTheRight(label), label->height());
 
   for (auto& list : stops) {
     std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
