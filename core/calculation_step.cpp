@@ -5,10 +5,11 @@
 namespace psr {
 namespace {
 
-// Turns the fault flags of one operation into its exception. Division by
-// zero is checked before invalid, overflow last: an operation raises at most
-// one of them for finite operands.
-Extended Checked(Extended result, unsigned flags) {
+// Runs one operation and turns its fault flags into the matching exception.
+// An operation on finite operands raises at most one of them.
+Extended Checked(Extended (*operation)(Extended, Extended, unsigned&), Extended a, Extended b) {
+  unsigned flags = 0;
+  const Extended result = operation(a, b, flags);
   if (flags != 0) {
     if (flags & kExtZeroDivide) throw EZeroDivide();
     if (flags & kExtInvalid) throw EInvalidOp();
@@ -19,29 +20,10 @@ Extended Checked(Extended result, unsigned flags) {
 
 }  // namespace
 
-Extended Evaluator::Add(Extended a, Extended b) {
-  unsigned flags = 0;
-  const Extended r = ExtAdd(a, b, flags);
-  return Checked(r, flags);
-}
-
-Extended Evaluator::Sub(Extended a, Extended b) {
-  unsigned flags = 0;
-  const Extended r = ExtSub(a, b, flags);
-  return Checked(r, flags);
-}
-
-Extended Evaluator::Mul(Extended a, Extended b) {
-  unsigned flags = 0;
-  const Extended r = ExtMul(a, b, flags);
-  return Checked(r, flags);
-}
-
-Extended Evaluator::Div(Extended a, Extended b) {
-  unsigned flags = 0;
-  const Extended r = ExtDiv(a, b, flags);
-  return Checked(r, flags);
-}
+Extended Evaluator::Add(Extended a, Extended b) { return Checked(ExtAdd, a, b); }
+Extended Evaluator::Sub(Extended a, Extended b) { return Checked(ExtSub, a, b); }
+Extended Evaluator::Mul(Extended a, Extended b) { return Checked(ExtMul, a, b); }
+Extended Evaluator::Div(Extended a, Extended b) { return Checked(ExtDiv, a, b); }
 
 void RunStep(FieldSet& fields, const CalculationStep& step) {
   Evaluator operands;

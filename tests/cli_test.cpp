@@ -59,6 +59,15 @@ TEST(Words, UnknownNamesAndWordsAreErrorsThatNameThem) {
   }
 }
 
+// Each line of the output as a JSON value.
+std::vector<nlohmann::json> ParseLines(const std::string& output) {
+  std::istringstream lines(output);
+  std::string line;
+  std::vector<nlohmann::json> parsed;
+  while (std::getline(lines, line)) parsed.push_back(nlohmann::json::parse(line));
+  return parsed;
+}
+
 class JsonLines : public ::testing::Test {
  protected:
   void SetUp() override { SetDecimalSeparator('.'); }
@@ -111,10 +120,7 @@ TEST_F(JsonLines, StreamAnswersEveryNonBlankLineInOrder) {
   std::istringstream in("[\"Vo=5\",\"design\"]\n\n   \r\n[\"nope\"]\n[\"Vo=6\"]");
   std::ostringstream out;
   RunJsonLines(in, out);
-  std::istringstream answers(out.str());
-  std::string line;
-  std::vector<nlohmann::json> parsed;
-  while (std::getline(answers, line)) parsed.push_back(nlohmann::json::parse(line));
+  const std::vector<nlohmann::json> parsed = ParseLines(out.str());
   ASSERT_EQ(parsed.size(), 3u);
   EXPECT_EQ(parsed[0]["n"], "14.3137254901961");
   EXPECT_TRUE(parsed[1].contains("error"));
@@ -215,10 +221,7 @@ TEST(PsrCalcProcess, UsageErrorsExitTwoWithOneLine) {
 TEST(PsrCalcProcess, JsonLinesGoesOnAfterErrors) {
   const CalcRun run = RunCalc("--jsonl", "[\"design\"]\nnot json\n\n[\"Vo=6\",\"design\"]\n");
   EXPECT_EQ(run.status, 0);
-  std::istringstream lines(run.out);
-  std::string line;
-  std::vector<nlohmann::json> answers;
-  while (std::getline(lines, line)) answers.push_back(nlohmann::json::parse(line));
+  const std::vector<nlohmann::json> answers = ParseLines(run.out);
   ASSERT_EQ(answers.size(), 3u);
   EXPECT_EQ(answers[0]["Rup"], "95.8148148148147");
   EXPECT_TRUE(answers[1].contains("error"));
