@@ -68,14 +68,13 @@ class TApplication {
   std::vector<std::unique_ptr<QWidget>> forms_;
 };
 
-// The program's entry: Initialize, CreateForm of the main window, Run. An
-// exception that escapes any of them is shown in the error box; the result is
-// 0 in every case, the process's exit code.
+// The program's entry: Initialize, CreateForm of the main window into
+// main_form, Run. An exception that escapes any of them is shown in the error
+// box; the result is 0 in every case, the process's exit code.
 template <class Form>
-int RunApplication(TApplication& application) {
+int RunApplication(TApplication& application, Form*& main_form) {
   try {
     application.Initialize();
-    Form* main_form = nullptr;
     application.CreateForm(main_form);
     application.Run();
   } catch (...) {

@@ -93,6 +93,8 @@ QLineEdit* MakeEdit(const ControlSpec& spec, QWidget* parent, const QString& cap
 
 }  // namespace
 
+TForm1* Form1 = nullptr;
+
 std::string EditFieldSet::ReadText(psr::Field f) const { return ToUtf8(Edit(f)->text()); }
 
 void EditFieldSet::WriteText(psr::Field f, std::string_view text) {

@@ -65,4 +65,8 @@ class TForm1 final : public QWidget {
   EditFieldSet fields_;
 };
 
+// The one window of the program while it exists; null before it is built
+// and when building it failed.
+extern TForm1* Form1;
+
 }  // namespace psr::ui

@@ -35,5 +35,5 @@ int main(int argc, char** argv) {
   qInstallMessageHandler(StartupMessages);
   psr::ui::TApplication application(argc, argv);
   qInstallMessageHandler(nullptr);
-  return psr::ui::RunApplication<psr::ui::TForm1>(application);
+  return psr::ui::RunApplication(application, psr::ui::Form1);
 }

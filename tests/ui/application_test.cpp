@@ -209,7 +209,9 @@ class ApplicationTest : public QObject {
   // The entry shows the window, sets the icon once it is painted, and
   // returns 0 when the window is closed.
   void entryRunsUntilTheWindowCloses() {
-    QCOMPARE(psr::ui::RunApplication<ClosingForm>(app_), 0);
+    ClosingForm* form = nullptr;
+    QCOMPARE(psr::ui::RunApplication(app_, form), 0);
+    QVERIFY(form != nullptr);
     QCOMPARE(boxes_.size(), std::size_t{0});
     const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
     QVERIFY(sizes.contains(QSize(32, 32)));
@@ -218,12 +220,15 @@ class ApplicationTest : public QObject {
 
   void failureWhileBuildingShowsTheBoxAndEndsWithZero() {
     const int windows_before = int(QApplication::topLevelWidgets().size());
-    QCOMPARE(psr::ui::RunApplication<BrokenForm>(app_), 0);
+    BrokenForm* broken = nullptr;
+    QCOMPARE(psr::ui::RunApplication(app_, broken), 0);
+    QVERIFY(broken == nullptr);
     QCOMPARE(boxes_.size(), std::size_t{1});
     QCOMPARE(boxes_[0].text, U("The window cannot be built."));
     QCOMPARE(int(QApplication::topLevelWidgets().size()), windows_before);
 
-    QCOMPARE(psr::ui::RunApplication<ForeignFailureForm>(app_), 0);
+    ForeignFailureForm* foreign = nullptr;
+    QCOMPARE(psr::ui::RunApplication(app_, foreign), 0);
     QCOMPARE(boxes_.size(), std::size_t{2});
     QCOMPARE(boxes_[1].text, QString());
   }
