@@ -55,7 +55,7 @@ window=$(timeout 30 xdotool search --sync --onlyvisible --name 'PSR Designer' 2>
 [ -n "$window" ] || fail "no window named PSR Designer within 30 s"
 geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')
 [ "$geometry" = 761x637 ] || fail "the window's client area is $geometry, not 761x637"
-xdotool windowfocus "$window"
+xdotool windowfocus "$window" 2>/dev/null || true  # without a window manager the pointer gives the focus anyway
 
 # 3. Places in window client coordinates, from the form's layout. Buttons:
 #    计算 at (392,0), 49x25; the verification button at (360,96) in the
