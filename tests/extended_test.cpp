@@ -12,14 +12,9 @@
 #include <string>
 
 #include "extended.hpp"
+#include "extended_print.hpp"
 
 namespace psr {
-
-static void PrintTo(const Extended& x, std::ostream* out) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04X:%016llX", x.sign_exponent, static_cast<unsigned long long>(x.significand));
-  *out << text;
-}
 
 namespace {
 

@@ -10,15 +10,10 @@
 #include <vector>
 
 #include "extended.hpp"
+#include "extended_print.hpp"
 #include "power_of_ten.hpp"
 
 namespace psr {
-
-static void PrintTo(const Extended& x, std::ostream* out) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04X:%016llX", x.sign_exponent, static_cast<unsigned long long>(x.significand));
-  *out << text;
-}
 
 namespace {
 
