@@ -4,19 +4,20 @@ namespace psr::ui {
 
 namespace {
 bool IsSet(const char* value) { return value != nullptr && *value != '\0'; }
-constexpr const char* kVirtualDisplayHint = "start it under a virtual display: xvfb-run -a build/bin/psr-designer";
+std::string VirtualDisplayHint(const std::string& program) {
+  return "start it under a virtual display: xvfb-run -a " + program;
+}
 }  // namespace
 
-std::optional<std::string> MissingDisplayNotice(const char* qpa_platform, const char* display,
-                                                const char* wayland_display) {
+std::optional<std::string> MissingDisplayNotice(const std::string& program, const char* qpa_platform,
+                                                const char* display, const char* wayland_display) {
   if (IsSet(qpa_platform) || IsSet(display) || IsSet(wayland_display)) return std::nullopt;
-  return std::string("psr-designer: no display to show the window on (DISPLAY is not set); ") +
-         kVirtualDisplayHint;
+  return "psr-designer: no display to show the window on (DISPLAY is not set); " + VirtualDisplayHint(program);
 }
 
-std::string UnusableDisplayNotice(const char* display) {
+std::string UnusableDisplayNotice(const std::string& program, const char* display) {
   const std::string which = IsSet(display) ? "the display " + std::string(display) : "the display";
-  return "psr-designer: cannot open a window on " + which + "; " + kVirtualDisplayHint;
+  return "psr-designer: cannot open a window on " + which + "; " + VirtualDisplayHint(program);
 }
 
 }  // namespace psr::ui

@@ -7,14 +7,15 @@
 
 namespace psr::ui {
 
-// Given the values of QT_QPA_PLATFORM, DISPLAY and WAYLAND_DISPLAY (null when
-// unset): the notice when no window can be shown, nothing otherwise. A chosen
-// platform (offscreen, vnc, ...) needs no display.
-std::optional<std::string> MissingDisplayNotice(const char* qpa_platform, const char* display,
-                                                const char* wayland_display);
+// Given the program as it was started and the values of QT_QPA_PLATFORM,
+// DISPLAY and WAYLAND_DISPLAY (null when unset): the notice when no window can
+// be shown, nothing otherwise. A chosen platform (offscreen, vnc, ...) needs
+// no display.
+std::optional<std::string> MissingDisplayNotice(const std::string& program, const char* qpa_platform,
+                                                const char* display, const char* wayland_display);
 
 // The notice when the toolkit cannot open the display it was given (a DISPLAY
 // that no server answers, a broken platform plugin).
-std::string UnusableDisplayNotice(const char* display);
+std::string UnusableDisplayNotice(const std::string& program, const char* display);
 
 }  // namespace psr::ui

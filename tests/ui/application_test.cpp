@@ -170,18 +170,18 @@ class ApplicationTest : public QObject {
 
   void missingDisplayNotice() {
     using psr::ui::MissingDisplayNotice;
-    QVERIFY(MissingDisplayNotice(nullptr, nullptr, nullptr).has_value());
-    QVERIFY(MissingDisplayNotice("", "", "").has_value());
-    QVERIFY(!MissingDisplayNotice(nullptr, ":0", nullptr).has_value());
-    QVERIFY(!MissingDisplayNotice(nullptr, nullptr, "wayland-0").has_value());
-    QVERIFY(!MissingDisplayNotice("offscreen", nullptr, nullptr).has_value());
-    const std::string notice = *MissingDisplayNotice(nullptr, nullptr, nullptr);
+    QVERIFY(MissingDisplayNotice("psr-designer", nullptr, nullptr, nullptr).has_value());
+    QVERIFY(MissingDisplayNotice("psr-designer", "", "", "").has_value());
+    QVERIFY(!MissingDisplayNotice("psr-designer", nullptr, ":0", nullptr).has_value());
+    QVERIFY(!MissingDisplayNotice("psr-designer", nullptr, nullptr, "wayland-0").has_value());
+    QVERIFY(!MissingDisplayNotice("psr-designer", "offscreen", nullptr, nullptr).has_value());
+    const std::string notice = *MissingDisplayNotice("build/bin/psr-designer", nullptr, nullptr, nullptr);
     QVERIFY(notice.find('\n') == std::string::npos);
-    QVERIFY(notice.find("xvfb-run") != std::string::npos);
-    const std::string unusable = psr::ui::UnusableDisplayNotice(":55");
+    QVERIFY(notice.find("xvfb-run -a build/bin/psr-designer") != std::string::npos);
+    const std::string unusable = psr::ui::UnusableDisplayNotice("/usr/bin/psr-designer", ":55");
     QVERIFY(unusable.find(":55") != std::string::npos);
     QVERIFY(unusable.find('\n') == std::string::npos);
-    QVERIFY(unusable.find("xvfb-run") != std::string::npos);
+    QVERIFY(unusable.find("xvfb-run -a /usr/bin/psr-designer") != std::string::npos);
   }
 
   void handleExceptionShowsAllButAbort() {
