@@ -39,6 +39,8 @@ mount --bind /dev/pts "$run/root/dev/pts"
 cp /etc/resolv.conf "$run/root/etc/resolv.conf"
 mkdir -p "$run/root/test"
 cp "$deb" "$run/root/test/"
+# The design on the default inputs, as psr-calc prints it.
+cp "$(dirname "$0")/worked-example.txt" "$run/root/test/"
 
 cat >"$run/root/test/run.sh" <<'EOF'
 set -euo pipefail
@@ -55,22 +57,8 @@ dpkg -s psr-designer | grep -E '^(Status|Version|Depends):'
 command -v psr-calc psr-designer
 
 step "psr-calc design: the worked example"
-cat >expected <<'END'
-n=14.3137254901961
-Ipeak=0.670684931506848
-Rs=1.11825980392157
-Lp=1.39489881133367
-Np=115.49847083189
-Ns=8.06907124989915
-Nf=22.1503916663898
-Vmosds=446.296
-Vccd=85.5910136986299
-Vod=31.1795835616438
-Rocc=49.1666666666667
-Rup=95.8148148148147
-END
 psr-calc design | sed -n '/^n=/,/^Rup=/p' >actual
-diff -u expected actual
+diff -u worked-example.txt actual
 cat actual
 
 step "man psr-calc"

@@ -66,22 +66,8 @@ changelog_version=$(dpkg-parsechangelog -l packaging/changelog -S Version)
   fail "packaging/changelog's latest entry is $changelog_version, the project is $version: add an entry"
 
 # 4. The packaged, stripped psr-calc gives the worked example of the design.
-cat >"$work/worked-example" <<'EOF'
-n=14.3137254901961
-Ipeak=0.670684931506848
-Rs=1.11825980392157
-Lp=1.39489881133367
-Np=115.49847083189
-Ns=8.06907124989915
-Nf=22.1503916663898
-Vmosds=446.296
-Vccd=85.5910136986299
-Vod=31.1795835616438
-Rocc=49.1666666666667
-Rup=95.8148148148147
-EOF
 LC_ALL=C "$work/root/usr/bin/psr-calc" design | sed -n '/^n=/,/^Rup=/p' >"$work/design"
-diff -u "$work/worked-example" "$work/design" || fail "the packaged psr-calc does not give the worked example"
+diff -u packaging/worked-example.txt "$work/design" || fail "the packaged psr-calc does not give the worked example"
 
 # 5. The manual pages format without a warning, and the desktop entry validates.
 for page in psr-calc psr-designer; do
