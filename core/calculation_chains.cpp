@@ -109,9 +109,9 @@ constexpr std::array<Field, 28> kClearedFields = {
 
 }  // namespace
 
-void RunDesign(FieldSet& fields) { RunChain(fields, kDesignChain); }
+std::optional<ChainStop> RunDesign(FieldSet& fields) { return RunChain(fields, kDesignChain); }
 
-void RunVerification(FieldSet& fields) { RunChain(fields, kVerificationChain); }
+std::optional<ChainStop> RunVerification(FieldSet& fields) { return RunChain(fields, kVerificationChain); }
 
 void Clear(FieldSet& fields) {
   for (Field f : kClearedFields) fields.WriteText(f, "0");

@@ -1,5 +1,7 @@
 #include "calculation_step.hpp"
 
+#include <exception>
+
 #include "errors.hpp"
 
 namespace psr {
@@ -34,14 +36,51 @@ void RunStep(FieldSet& fields, const CalculationStep& step) {
   fields.WriteNumber(step.result, result);
 }
 
-void RunChain(FieldSet& fields, std::span<const CalculationStep> steps) {
+namespace {
+
+// The cause of a failure raised inside a step.
+StopCause CauseOf(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const EConvertError&) {
+    return StopCause::NotANumber;
+  } catch (const EZeroDivide&) {
+    return StopCause::DivisionByZero;
+  } catch (const EInvalidOp&) {
+    return StopCause::ZeroByZero;
+  } catch (...) {
+    return StopCause::OutOfRange;
+  }
+}
+
+// The first operand whose text does not read as a number in range, if any.
+std::optional<Field> FailingOperand(const FieldSet& fields, const CalculationStep& step) {
+  for (std::size_t k = 0; k < step.read_count; ++k) {
+    try {
+      fields.ReadNumber(step.reads[k]);
+    } catch (...) {
+      return step.reads[k];
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ChainStop> RunChain(FieldSet& fields, std::span<const CalculationStep> steps) {
   // Whatever fails inside a step, a conversion, the arithmetic or the store
   // of the texts, ends the chain without a message. There is no arithmetic
   // state to restore: every operation reports its faults to its caller.
-  try {
-    for (const CalculationStep& step : steps) RunStep(fields, step);
-  } catch (...) {
+  for (const CalculationStep& step : steps) {
+    try {
+      RunStep(fields, step);
+    } catch (...) {
+      const StopCause cause = CauseOf(std::current_exception());
+      // A failed step wrote nothing, so its operands still hold the texts it read.
+      return ChainStop{step.result, cause, FailingOperand(fields, step)};
+    }
   }
+  return std::nullopt;
 }
 
 }  // namespace psr

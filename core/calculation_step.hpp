@@ -9,6 +9,7 @@
 
 #include "extended.hpp"
 #include "fields.hpp"
+#include "operations.hpp"
 
 namespace psr {
 
@@ -50,7 +51,8 @@ struct CalculationStep {
 // result's text. Throws on the first failure, before anything is written.
 void RunStep(FieldSet& fields, const CalculationStep& step);
 
-// Runs the steps in order; the first failing step ends the chain silently.
-void RunChain(FieldSet& fields, std::span<const CalculationStep> steps);
+// Runs the steps in order; the first failing step ends the chain silently
+// and is returned with its cause.
+std::optional<ChainStop> RunChain(FieldSet& fields, std::span<const CalculationStep> steps);
 
 }  // namespace psr

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,7 +46,8 @@ struct ChainCase {
   std::vector<std::string> results;
 };
 
-std::vector<std::string> RunCase(const ChainCase& c, void (*chain)(FieldSet&), const std::vector<Field>& results) {
+std::vector<std::string> RunCase(const ChainCase& c, std::optional<ChainStop> (*chain)(FieldSet&),
+                                 const std::vector<Field>& results) {
   MemoryFieldSet fields;
   for (Field f : results) fields.WriteText(f, kPrevious);
   for (const auto& [field, text] : c.inputs) fields.WriteText(field, text);
@@ -244,6 +246,43 @@ TEST_F(Chains, TypingTheInputPanelBackAfterClearing) {
   for (Field f : kVerificationResults) {
     if (f == F::zRup) continue;
     EXPECT_EQ(fields.ReadText(f), "0") << Name(f);
+  }
+}
+
+// Where and why a chain stops, as the command line and the workbench report it.
+TEST_F(Chains, ReportWhereAndWhyTheyStop) {
+  struct StopCase {
+    const char* name;
+    std::optional<ChainStop> (*chain)(FieldSet&);
+    std::vector<std::pair<Field, std::string>> inputs;
+    std::optional<ChainStop> expected;
+  };
+  using C = StopCause;
+  const std::vector<StopCase> cases = {
+      {"design runs through", RunDesign, {}, std::nullopt},
+      {"verification runs through", RunVerification, {}, std::nullopt},
+      {"text that is no number", RunDesign, {{F::Vf, "2,4"}}, ChainStop{F::n, C::NotANumber, F::Vf}},
+      {"operand beyond the double range", RunDesign, {{F::Io, "1E400"}}, ChainStop{F::Ipeak, C::OutOfRange, F::Io}},
+      {"result beyond the double range", RunDesign, {{F::Vor, "1E-300"}, {F::Vo, "1E10"}, {F::Vf, "0"}},
+       ChainStop{F::Ipeak, C::OutOfRange, std::nullopt}},
+      {"non-zero over zero", RunDesign, {{F::Vor, "0"}}, ChainStop{F::Ipeak, C::DivisionByZero, std::nullopt}},
+      {"zero over zero", RunDesign, {{F::Vor, "0"}, {F::Vo, "0"}, {F::Vf, "0"}},
+       ChainStop{F::n, C::ZeroByZero, std::nullopt}},
+      {"late operand of the verification", RunVerification, {{F::Vcc, "x"}},
+       ChainStop{F::zVccd, C::NotANumber, F::Vcc}},
+      {"zero divisor in the verification", RunVerification, {{F::zRs, "0"}},
+       ChainStop{F::zIpeak, C::DivisionByZero, std::nullopt}},
+  };
+  for (const StopCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFieldSet fields;
+    for (const auto& [field, text] : c.inputs) fields.WriteText(field, text);
+    const std::optional<ChainStop> stop = c.chain(fields);
+    ASSERT_EQ(stop.has_value(), c.expected.has_value());
+    if (!stop) continue;
+    EXPECT_EQ(Name(stop->step), Name(c.expected->step));
+    EXPECT_EQ(static_cast<int>(stop->cause), static_cast<int>(c.expected->cause));
+    EXPECT_EQ(stop->operand, c.expected->operand);
   }
 }
 
