@@ -9,3 +9,5 @@ scripts/ensure-packages.sh \
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$(nproc)"
+# The browser workbench: the same core compiled to WebAssembly, into build/web/.
+scripts/build-web.sh

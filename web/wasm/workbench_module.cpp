@@ -1,0 +1,27 @@
+// The workbench's one way into the calculator: a JSON array of words in, the
+// answer of the JSON Lines mode out, and the decimal separator the texts use.
+#include <emscripten/bind.h>
+
+#include <string>
+
+#include "decimal_separator.hpp"
+#include "json_lines.hpp"
+
+namespace {
+
+std::string Answer(const std::string& words_json) { return psr::cli::AnswerJsonLine(words_json); }
+
+// Takes the first character of the text; the page offers '.' and ','.
+void SetDecimalSeparator(const std::string& separator) {
+  if (separator.size() == 1) psr::SetDecimalSeparator(separator[0]);
+}
+
+std::string DecimalSeparator() { return std::string(1, psr::DecimalSeparator()); }
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(psr_workbench) {
+  emscripten::function("answer", &Answer);
+  emscripten::function("setDecimalSeparator", &SetDecimalSeparator);
+  emscripten::function("decimalSeparator", &DecimalSeparator);
+}
