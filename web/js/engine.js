@@ -1,0 +1,35 @@
+'use strict';
+// The calculator itself: the WebAssembly module, asked with a list of words
+// and answering with the same JSON as psr-calc --jsonl.
+(function (workbench) {
+  let module = null;
+
+  workbench.fieldNames = workbench.panels.flatMap((panel) => panel.columns.flat().map((r) => r.field));
+
+  // Resolves once the module is compiled and ready.
+  workbench.loadEngine = async function () {
+    module = await createWorkbench();
+    return module;
+  };
+
+  workbench.engineReady = () => module !== null;
+
+  workbench.setDecimalSeparator = (separator) => module.setDecimalSeparator(separator);
+
+  // The answer to the words: the fields (46 texts), the reports asked for,
+  // or an error message. Returns {fields, reports, error}.
+  workbench.ask = function (words) {
+    const answer = JSON.parse(module.answer(JSON.stringify(words)));
+    if (typeof answer.error === 'string') return { error: answer.error };
+    // With a sign-off word the fields come inside "fields"; without, the
+    // answer is the fields themselves. Report keys never name a field.
+    const fields = answer.fields !== null && typeof answer.fields === 'object' ? answer.fields : answer;
+    const reports = {};
+    for (const key of ['check', 'snap', 'tolerance', 'stopped']) {
+      if (key in answer) reports[key] = answer[key];
+    }
+    const texts = {};
+    for (const name of workbench.fieldNames) texts[name] = fields[name];
+    return { fields: texts, reports };
+  };
+})(window.PsrWorkbench = window.PsrWorkbench || {});

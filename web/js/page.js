@@ -1,0 +1,235 @@
+'use strict';
+// The page: builds the panels from the tables, sends the words of each
+// button to the calculator and shows its answer. A rejected answer, a broken
+// design file or a broken address changes nothing but the message line.
+(function (workbench) {
+  const byId = (id) => document.getElementById(id);
+  const kSignOffWords = ['snap', 'check', 'tolerance'];
+  const kMaxTextLength = 1000;  // longer than any number text; stops a paste of a whole file
+
+  function element(tag, attributes, children) {
+    const node = document.createElement(tag);
+    for (const [key, value] of Object.entries(attributes || {})) {
+      if (key === 'text') node.textContent = value;
+      else node.setAttribute(key, value);
+    }
+    for (const child of children || []) node.append(child);
+    return node;
+  }
+  workbench.element = element;
+
+  const bilingual = (zh, en) => [element('span', { lang: 'zh-Hans', text: zh }), ' ', element('span', { lang: 'en', class: 'en', text: en })];
+
+  function actionButton(word, zh, en) {
+    return element('button', { type: 'button', 'data-action': word, class: 'action' }, bilingual(zh, en));
+  }
+
+  function fieldRow(r) {
+    const id = `field-${r.field}`;
+    const input = element('input', {
+      id, type: 'text', 'data-field': r.field, class: r.input ? 'input' : 'result',
+      autocomplete: 'off', spellcheck: 'false', inputmode: 'decimal', maxlength: String(kMaxTextLength),
+    });
+    if (!r.input) input.readOnly = true;
+    const label = element('label', { for: id }, [
+      element('span', { lang: 'zh-Hans', text: r.zh }), ' ',
+      element('span', { class: 'name', text: `(${r.field})` }), ' ',
+      element('span', { lang: 'en', class: 'en', text: r.en }),
+    ]);
+    return element('div', { class: 'row' }, [label, input, element('span', { class: 'unit', text: r.unit })]);
+  }
+
+  function buildPanels(main) {
+    const operations = element('div', { class: 'operations' }, [
+      actionButton('clear', workbench.operationCaptions.clear.zh, workbench.operationCaptions.clear.en),
+      actionButton('design', workbench.operationCaptions.design.zh, workbench.operationCaptions.design.en),
+    ]);
+    const grid = element('div', { class: 'panels' });
+    for (const panel of workbench.panels) {
+      const heading = element('h2', {}, bilingual(panel.zh, panel.en));
+      const header = element('div', { class: 'panel-header' }, [heading]);
+      if (panel.action === 'verify') {
+        const c = workbench.operationCaptions.verify;
+        header.append(actionButton('verify', c.zh, c.en));
+      }
+      const columns = element('div', { class: 'columns' },
+        panel.columns.map((rows) => element('div', { class: 'column' }, rows.map(fieldRow))));
+      grid.append(element('section', { class: `panel panel-${panel.id}`, 'aria-label': panel.en }, [header, columns]));
+    }
+    main.append(operations, grid);
+  }
+
+  function buildSignOff(main) {
+    const parameters = element('div', { class: 'parameters' }, workbench.parameters.map((p) => {
+      const id = `param-${p.name}`;
+      const input = element('input', { id, type: 'text', 'data-param': p.name, autocomplete: 'off', spellcheck: 'false', maxlength: String(kMaxTextLength) });
+      input.value = p.text;
+      return element('div', { class: 'row' }, [
+        element('label', { for: id }, [element('span', { class: 'name', text: p.name }), ' ', element('span', { lang: 'en', class: 'en', text: p.meaning })]),
+        input, element('span', { class: 'unit', text: p.unit }),
+      ]);
+    }));
+    const details = element('details', { class: 'parameter-section' }, [
+      element('summary', {}, bilingual('签核参数', 'Sign-off parameters (defaults filled in)')), parameters,
+    ]);
+    const section = element('section', { class: 'signoff', 'aria-label': 'Sign-off' }, [
+      element('div', { class: 'panel-header' }, [
+        element('h2', {}, bilingual('签核', 'Sign-off')),
+        actionButton('snap', '取整', 'Snap to buildable'),
+        actionButton('check', '检查', 'Check limits'),
+        actionButton('tolerance', '容差', 'Tolerance'),
+      ]),
+      details,
+      element('div', { class: 'report', 'data-report': 'snap' }),
+      element('div', { class: 'report', 'data-report': 'check' }),
+      element('div', { class: 'report', 'data-report': 'tolerance' }),
+      element('div', { class: 'report', id: 'period-plots' }),
+    ]);
+    main.append(section);
+  }
+
+  const fieldInput = (name) => document.querySelector(`[data-field="${name}"]`);
+  const paramInput = (name) => document.querySelector(`[data-param="${name}"]`);
+
+  workbench.fieldTexts = () => Object.fromEntries(workbench.fieldNames.map((n) => [n, fieldInput(n).value]));
+  workbench.paramTexts = () => Object.fromEntries(workbench.parameterNames.map((n) => [n, paramInput(n).value]));
+
+  function writeDesign(design) {
+    for (const [name, text] of Object.entries(design.fields)) fieldInput(name).value = text;
+    for (const [name, text] of Object.entries(design.params || {})) paramInput(name).value = text;
+  }
+
+  function say(message, kind) {
+    const status = byId('status');
+    status.textContent = message;
+    status.className = `status ${kind || ''}`;
+  }
+
+  function updateAddress() {
+    history.replaceState(null, '', workbench.designFragment(workbench.fieldTexts(), workbench.paramTexts()));
+  }
+
+  // Sends the page's texts and the word; writes the answer into the page.
+  workbench.run = function (word) {
+    const words = Object.entries(workbench.fieldTexts()).map(([n, t]) => `${n}=${t}`);
+    const signOff = kSignOffWords.includes(word);
+    if (signOff) words.push(...Object.entries(workbench.paramTexts()).map(([n, t]) => `${n}=${t}`));
+    words.push(word);
+    const answer = workbench.ask(words);
+    if (answer.error) {
+      if (signOff) workbench.showUnavailable(word, answer.error);
+      say(`未执行 Not done: ${answer.error}`, 'error');
+      return false;
+    }
+    writeDesign({ fields: answer.fields });
+    workbench.showReports(answer.reports, { fields: answer.fields, params: workbench.paramTexts() });
+    const stops = answer.reports.stopped || [];
+    if (stops.length > 0) say(stops.map((s) => s.message).join('\n'), 'error');
+    else say(`${word}: 完成 done`, 'ok');
+    updateAddress();
+    return true;
+  };
+
+  // Snap's candidate into the chosen-design inputs, then its verification.
+  workbench.useCandidate = function (candidate) {
+    const map = { zNp: 'Np', zNs: 'Ns', zNf: 'Nf', zLp: 'Lp', zRs: 'Rs', zRdown: 'Rdown' };
+    for (const [field, key] of Object.entries(map)) fieldInput(field).value = candidate[key];
+    workbench.run('verify');
+  };
+
+  function defaultSeparator() {
+    const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
+    const decimal = parts.find((p) => p.type === 'decimal');
+    return decimal && decimal.value === ',' ? ',' : '.';
+  }
+
+  // A plain number text written with one separator, as the other one writes it.
+  const kNumberWithDot = /^[+-]?[0-9]*\.?[0-9]*(E[+-]?[0-9]+)?$/i;
+  const kNumberWithComma = /^[+-]?[0-9]*,?[0-9]*(E[+-]?[0-9]+)?$/i;
+
+  // The new separator for the calculator, and every text that is a plain
+  // number with the old one rewritten with the new one, so that a switch
+  // keeps the design readable; other texts stay as they are.
+  function switchSeparator(separator) {
+    const pattern = separator === ',' ? kNumberWithDot : kNumberWithComma;
+    const old = separator === ',' ? '.' : ',';
+    for (const input of document.querySelectorAll('[data-field], [data-param]')) {
+      if (pattern.test(input.value)) input.value = input.value.replace(old, separator);
+    }
+    workbench.setDecimalSeparator(separator);
+    byId('separator').value = separator;
+  }
+
+  function saveDesign() {
+    const object = workbench.designObject(workbench.fieldTexts(), workbench.paramTexts());
+    const blob = new Blob([JSON.stringify(object, null, 2) + '\n'], { type: 'application/json' });
+    const link = element('a', { href: URL.createObjectURL(blob), download: 'design.psr.json' });
+    document.body.append(link);
+    link.click();
+    link.remove();
+    URL.revokeObjectURL(link.href);
+  }
+
+  async function openDesign(file) {
+    try {
+      writeDesign(workbench.readDesignText(await file.text()));
+      updateAddress();
+      say(`打开 Opened ${file.name}`, 'ok');
+    } catch (error) {
+      say(`文件无效 The design file ${file.name} was not opened: ${error.message}`, 'error');
+    }
+  }
+
+  function wire() {
+    document.addEventListener('click', (event) => {
+      const button = event.target.closest('[data-action]');
+      if (button) workbench.run(button.dataset.action);
+    });
+    byId('separator').addEventListener('change', (event) => switchSeparator(event.target.value));
+    byId('save-design').addEventListener('click', saveDesign);
+    byId('open-design').addEventListener('click', () => byId('design-file').click());
+    byId('design-file').addEventListener('change', (event) => {
+      if (event.target.files.length > 0) openDesign(event.target.files[0]);
+      event.target.value = '';
+    });
+    byId('copy-link').addEventListener('click', async () => {
+      updateAddress();
+      try {
+        await navigator.clipboard.writeText(location.href);
+        say('链接已复制 The link to this design is on the clipboard', 'ok');
+      } catch (error) {
+        say('链接在地址栏 The link to this design is in the address bar', 'ok');
+      }
+    });
+    byId('print').addEventListener('click', () => window.print());
+    window.addEventListener('hashchange', () => loadFragment());
+  }
+
+  function loadFragment() {
+    try {
+      const design = workbench.readDesignFragment(location.hash);
+      if (design) writeDesign(design);
+      return true;
+    } catch (error) {
+      say(`链接无效 The design in the address was not loaded: ${error.message}`, 'error');
+      return false;
+    }
+  }
+
+  async function start() {
+    const main = byId('workbench');
+    buildPanels(main);
+    buildSignOff(main);
+    for (const name of workbench.fieldNames) fieldInput(name).value = '';
+    wire();
+    await workbench.loadEngine();
+    writeDesign({ fields: workbench.ask([]).fields });
+    const separator = defaultSeparator();
+    if (separator !== '.') switchSeparator(separator);
+    say('就绪 Ready', 'ok');
+    loadFragment();
+    document.body.dataset.ready = 'true';
+  }
+
+  start().catch((error) => say(`载入失败 The calculator did not load: ${error.message}`, 'error'));
+})(window.PsrWorkbench = window.PsrWorkbench || {});

@@ -1,0 +1,145 @@
+'use strict';
+// Drawings: the tolerance histograms with their limits and windows, and one
+// switching period at low and at high line. They are pictures for the eye,
+// drawn in the browser's floating point from the calculator's texts; the
+// figures themselves are the texts in the tables.
+(function (workbench) {
+  const kSvg = 'http://www.w3.org/2000/svg';
+  const kWidth = 520;
+  const kMargin = { left: 58, right: 14, top: 22, bottom: 34 };
+
+  function svg(tag, attributes, children) {
+    const node = document.createElementNS(kSvg, tag);
+    for (const [key, value] of Object.entries(attributes || {})) {
+      if (key === 'text') node.textContent = value;
+      else node.setAttribute(key, String(value));
+    }
+    for (const child of children || []) node.append(child);
+    return node;
+  }
+
+  // A number text of the calculator (its decimal separator, E for the exponent) as a JavaScript number.
+  workbench.numberOf = (text) => Number(String(text).replace(document.getElementById('separator').value, '.'));
+
+  const label = (value) => Number(value.toPrecision(4)).toString();
+
+  // A frame with axes, ticks and labels; returns the group and the scales.
+  function frame(height, x, y, xTitle, yTitle) {
+    const plotWidth = kWidth - kMargin.left - kMargin.right;
+    const plotHeight = height - kMargin.top - kMargin.bottom;
+    const sx = (v) => kMargin.left + ((v - x[0]) / (x[1] - x[0])) * plotWidth;
+    const sy = (v) => kMargin.top + plotHeight - ((v - y[0]) / (y[1] - y[0])) * plotHeight;
+    const group = svg('g', { class: 'frame' });
+    group.append(svg('rect', { x: kMargin.left, y: kMargin.top, width: plotWidth, height: plotHeight, class: 'plot-area' }));
+    for (let i = 0; i <= 4; i += 1) {
+      const xv = x[0] + ((x[1] - x[0]) * i) / 4;
+      const yv = y[0] + ((y[1] - y[0]) * i) / 4;
+      group.append(svg('text', { x: sx(xv), y: height - kMargin.bottom + 14, class: 'tick', 'text-anchor': 'middle', text: label(xv) }));
+      group.append(svg('text', { x: kMargin.left - 4, y: sy(yv) + 4, class: 'tick', 'text-anchor': 'end', text: label(yv) }));
+    }
+    group.append(svg('text', { x: kMargin.left + plotWidth / 2, y: height - 4, class: 'axis-title', 'text-anchor': 'middle', text: xTitle }));
+    group.append(svg('text', { x: 12, y: kMargin.top + plotHeight / 2, class: 'axis-title', 'text-anchor': 'middle',
+      transform: `rotate(-90 12 ${kMargin.top + plotHeight / 2})`, text: yTitle }));
+    return { group, sx, sy, top: kMargin.top, bottom: kMargin.top + plotHeight };
+  }
+
+  function figure(title, height, children) {
+    const drawing = svg('svg', { viewBox: `0 0 ${kWidth} ${height}`, role: 'img', 'aria-label': title, class: 'plot' },
+      [svg('title', { text: title }), ...children]);
+    return workbench.element('figure', {}, [drawing, workbench.element('figcaption', { text: title })]);
+  }
+
+  function marker(f, value, cls, text) {
+    const x = f.sx(value);
+    return svg('g', { class: cls }, [
+      svg('line', { x1: x, x2: x, y1: f.top, y2: f.bottom }),
+      svg('text', { x: x + 3, y: f.top - 6, text }),
+    ]);
+  }
+
+  // The histogram of one tolerance figure, with the worst-case limits, the
+  // nominal and the allowed window around the target drawn in.
+  workbench.histogram = function (quantity, stats, design) {
+    const n = workbench.numberOf;
+    const counts = stats.histogram.counts.map(n);
+    const low = n(stats.histogram.low);
+    const high = n(stats.histogram.high);
+    const target = n(design.fields[quantity]);
+    const windowPct = n(design.params[quantity === 'Io' ? 'cc_window_pct' : 'vo_window_pct']);
+    const window = [target * (1 - windowPct / 100), target * (1 + windowPct / 100)];
+    const lo = Math.min(low, window[0]);
+    const hi = Math.max(high, window[1]);
+    const pad = (hi - lo) * 0.04 || Math.abs(target) * 0.01 || 1;
+    const tallest = Math.max(...counts, 1);
+    const unit = quantity === 'Io' ? 'A' : 'V';
+    const f = frame(220, [lo - pad, hi + pad], [0, tallest], `${quantity} (${unit})`, 'draws');
+    const width = (high - low) / counts.length;
+    const bars = counts.map((count, k) => svg('rect', {
+      class: 'bar', x: f.sx(low + k * width), y: f.sy(count),
+      width: Math.max(f.sx(low + (k + 1) * width) - f.sx(low + k * width), 0.5), height: f.sy(0) - f.sy(count),
+    }));
+    const nominals = Object.keys(stats).filter((k) => k.startsWith('nominal'))
+      .map((k) => marker(f, n(stats[k]), 'nominal', k.replace('nominal_', 'nom ').replace('nominal', 'nom')));
+    return figure(`${quantity}: ${stats.histogram.counts.length} bins from the worst-case least to the greatest; window ±${windowPct} %`, 220, [
+      f.group, ...bars,
+      marker(f, window[0], 'window', `−${windowPct} %`), marker(f, window[1], 'window', `+${windowPct} %`),
+      marker(f, n(stats.worst_min), 'limit', 'min'), marker(f, n(stats.worst_max), 'limit', 'max'), ...nominals,
+    ]);
+  };
+
+  const polyline = (f, points, cls) => svg('polyline', { class: cls, points: points.map(([t, v]) => `${f.sx(t)},${f.sy(v)}`).join(' ') });
+
+  // One switching period at the CC point, the controller holding the period
+  // at Kt times the demagnetisation time: primary and secondary current, and
+  // the switch voltage with the clamp level.
+  function period(title, vb, design) {
+    const n = (name) => workbench.numberOf(design.fields[name]);
+    const p = (name) => workbench.numberOf(design.params[name]);
+    const inductance = n('zLp') * 1e-3;
+    const delay = p('t_delay_ns') * 1e-9 * (1 - p('line_comp_pct') / 100);
+    const peak = n('zIpeak') + (vb * delay) / inductance;
+    const turns = n('zn');
+    const tOn = (inductance * peak) / vb;
+    const tDm = (inductance * peak) / (turns * (n('Vo') + n('Vf')));
+    const tPeriod = n('Kt') * tDm;
+    const us = 1e6;
+    const reflected = n('zVor');
+    const clamp = vb + p('clamp_ratio') * reflected;
+    const spike = Math.min(tDm * 0.08, tPeriod * 0.03);
+    const x = [0, tPeriod * us];
+    const currents = frame(170, x, [0, turns * peak * 1.1], 'time (µs)', 'current (A)');
+    const volts = frame(170, x, [0, clamp * 1.12], 'time (µs)', 'switch voltage (V)');
+    const end = tOn + tDm;
+    const group = (f, children) => svg('g', {}, [f.group, ...children]);
+    const shifted = (g) => { g.setAttribute('transform', 'translate(0 170)'); return g; };
+    return figure(`${title}: VB = ${label(vb)} V, tON = ${label(tOn * us)} µs, tDM = ${label(tDm * us)} µs, T = ${label(tPeriod * us)} µs`, 340, [
+      group(currents, [
+        polyline(currents, [[0, 0], [tOn * us, peak], [tOn * us, 0], [tPeriod * us, 0]], 'primary'),
+        polyline(currents, [[0, 0], [tOn * us, 0], [tOn * us, turns * peak], [end * us, 0], [tPeriod * us, 0]], 'secondary'),
+        svg('text', { x: currents.sx(0) + 4, y: currents.top + 12, class: 'legend primary-text', text: 'primary' }),
+        svg('text', { x: currents.sx(0) + 64, y: currents.top + 12, class: 'legend secondary-text', text: 'secondary' }),
+      ]),
+      shifted(group(volts, [
+        svg('line', { class: 'clamp', x1: volts.sx(0), x2: volts.sx(tPeriod * us), y1: volts.sy(clamp), y2: volts.sy(clamp) }),
+        svg('text', { x: volts.sx(0) + 4, y: volts.sy(clamp) - 4, class: 'legend', text: `clamp ${label(clamp)} V` }),
+        polyline(volts, [[0, 0], [tOn * us, 0], [tOn * us, clamp], [(tOn + spike) * us, vb + reflected],
+          [end * us, vb + reflected], [end * us, vb], [tPeriod * us, vb]], 'switch'),
+      ])),
+    ]);
+  }
+
+  // Both line extremes: the bulk valley from the check report and the crest
+  // of the highest line. Without a computed valley the plots say why.
+  workbench.showPeriodPlots = function (container, checks, design) {
+    const bulk = checks.find((c) => c.name === 'bulk');
+    const heading = workbench.element('h3', { text: '开关周期 One switching period at the CC point' });
+    if (!bulk || bulk.value === '') {
+      container.replaceChildren(heading, workbench.element('p', { class: 'reason', text: bulk && bulk.reason ? bulk.reason : 'the bulk valley was not computed' }));
+      return;
+    }
+    const vbLow = workbench.numberOf(bulk.value);
+    const vbHigh = Math.sqrt(2) * workbench.numberOf(design.fields.ACVmax);
+    container.replaceChildren(heading, workbench.element('div', { class: 'figures' }, [
+      period('Low line (bulk valley)', vbLow, design), period('High line (crest)', vbHigh, design)]));
+  };
+})(window.PsrWorkbench = window.PsrWorkbench || {});

@@ -1,0 +1,95 @@
+'use strict';
+// The sign-off reports as tables: snap's candidates (each can be chosen),
+// the checks with their verdicts, the tolerance figures with histograms.
+// Every number is the calculator's own text, shown as it came.
+(function (workbench) {
+  const el = (...args) => workbench.element(...args);
+  const report = (name) => document.querySelector(`[data-report="${name}"]`);
+  const cell = (key, text) => el('td', { 'data-key': key, text: text === undefined ? '' : String(text) });
+
+  function heading(zh, en) {
+    return el('h3', {}, [el('span', { lang: 'zh-Hans', text: zh }), ' ', el('span', { lang: 'en', class: 'en', text: en })]);
+  }
+
+  function table(caption, columns, rows) {
+    return el('table', {}, [
+      el('caption', { text: caption }),
+      el('thead', {}, [el('tr', {}, columns.map((c) => el('th', { scope: 'col', text: c })))]),
+      el('tbody', {}, rows),
+    ]);
+  }
+
+  function reasonOnly(container, title, reason) {
+    container.replaceChildren(title, el('p', { class: 'reason', 'data-key': 'reason', text: reason }));
+  }
+
+  const kCheckColumns = ['value', 'limit', 'unit', 'verdict'];
+
+  function showCheck(checks) {
+    const container = report('check');
+    const rows = checks.map((c) => {
+      const tr = el('tr', { 'data-check': c.name, 'data-verdict': c.verdict, class: `verdict-${c.verdict.replace(/ /g, '-')}` }, [
+        el('th', { scope: 'row', text: c.name }),
+        ...kCheckColumns.map((key) => cell(key, c[key])),
+        cell('reason', c.reason || ''),
+      ]);
+      return tr;
+    });
+    const failed = checks.filter((c) => c.verdict === 'fail').length;
+    const summary = el('p', { class: failed ? 'summary fail' : 'summary pass', text: failed ? `${failed} 项未通过 failed` : '全部通过 all checked limits hold' });
+    container.replaceChildren(heading('限值检查', 'Checks against the limits'), summary,
+      table('Checks', ['check', 'value', 'limit', 'unit', 'verdict', 'reason'], rows));
+  }
+
+  const kSnapColumns = ['Np', 'Ns', 'Nf', 'Lp', 'Rs', 'Rdown', 'Rup', 'zIo', 'zVor', 'zBm', 'zVds',
+    'cc_error_pct', 'vo_error_pct', 'flux_margin_pct'];
+
+  function showSnap(candidates) {
+    const container = report('snap');
+    const title = heading('可制作的设计', 'Buildable designs, best first');
+    if (candidates.length === 1 && 'reason' in candidates[0]) return reasonOnly(container, title, candidates[0].reason);
+    const rows = candidates.map((c, index) => {
+      const use = el('button', { type: 'button', class: 'use', 'aria-label': `use candidate ${index + 1}` }, ['选用 Use']);
+      use.addEventListener('click', () => workbench.useCandidate(c));
+      return el('tr', { 'data-candidate': String(index), class: c.failed.length ? 'fails' : 'holds' }, [
+        el('td', {}, [use]),
+        ...kSnapColumns.map((key) => cell(key, c[key])),
+        cell('failed', c.failed.join(' ')),
+      ]);
+    });
+    container.replaceChildren(title, el('div', { class: 'scroll' }, [
+      table('Snap candidates', ['', ...kSnapColumns, 'failed'], rows)]));
+  }
+
+  const kStatistics = ['worst_min', 'worst_max', 'mean', 'stdev', 'q_low', 'q_high'];
+
+  function showTolerance(tolerance, design) {
+    const container = report('tolerance');
+    const title = heading('容差分析', 'Tolerance: worst case and Monte Carlo');
+    if ('reason' in tolerance) return reasonOnly(container, title, tolerance.reason);
+    const nominalKeys = (s) => Object.keys(s).filter((k) => k.startsWith('nominal'));
+    const rows = ['Io', 'Vo'].flatMap((quantity) => {
+      const s = tolerance[quantity];
+      return [...nominalKeys(s), ...kStatistics].map((key) =>
+        el('tr', { 'data-quantity': quantity }, [el('th', { scope: 'row', text: `${quantity} ${key}` }), cell(key, s[key])]));
+    });
+    const figures = el('div', { class: 'figures' }, ['Io', 'Vo'].map((q) => workbench.histogram(q, tolerance[q], design)));
+    container.replaceChildren(title,
+      el('p', { class: 'summary' }, [`${tolerance.samples} draws, seed ${tolerance.seed}; yield `,
+        el('strong', { 'data-key': 'yield_pct', text: tolerance.yield_pct }), ' %']),
+      table('Tolerance figures', ['figure', 'value'], rows), figures);
+  }
+
+  // Shows each report in the answer; the plots follow the check's line figures.
+  workbench.showReports = function (reports, design) {
+    if (reports.check) showCheck(reports.check);
+    if (reports.snap) showSnap(reports.snap);
+    if (reports.tolerance) showTolerance(reports.tolerance, design);
+    if (reports.check) workbench.showPeriodPlots(document.getElementById('period-plots'), reports.check, design);
+  };
+
+  workbench.showUnavailable = function (word, message) {
+    const container = report(word);
+    container.replaceChildren(heading('不可用', `${word}: not available`), el('p', { class: 'reason', 'data-key': 'reason', text: message }));
+  };
+})(window.PsrWorkbench = window.PsrWorkbench || {});
