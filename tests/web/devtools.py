@@ -55,7 +55,8 @@ class Browser:
             if self.process.poll() is not None:
                 raise DevToolsError(f"chromium exited with status {self.process.returncode}")
             if os.path.exists(port_file):
-                lines = open(port_file).read().split()
+                with open(port_file) as port:
+                    lines = port.read().split()
                 if lines:
                     with urllib.request.urlopen(f"http://127.0.0.1:{lines[0]}/json/list") as answer:
                         pages = [t for t in json.load(answer) if t["type"] == "page"]
@@ -133,9 +134,10 @@ class Browser:
         self.evaluate(f"document.querySelector({json.dumps(selector)}).select()")
         self.call("Input.insertText", text=text)
 
-    def press_key(self, key, code, key_code):
-        for kind in ("keyDown", "keyUp"):
-            self.call("Input.dispatchKeyEvent", type=kind, key=key, code=code, windowsVirtualKeyCode=key_code)
+    def press_key(self, key, code, key_code, text=""):
+        """A key pressed and released; text is what it types (\r for Enter)."""
+        self.call("Input.dispatchKeyEvent", type="keyDown", key=key, code=code, windowsVirtualKeyCode=key_code, text=text)
+        self.call("Input.dispatchKeyEvent", type="keyUp", key=key, code=code, windowsVirtualKeyCode=key_code)
 
     def screenshot(self, path):
         import base64

@@ -41,8 +41,9 @@
       table('Checks', ['check', 'value', 'limit', 'unit', 'verdict', 'reason'], rows));
   }
 
-  const kSnapColumns = ['Np', 'Ns', 'Nf', 'Lp', 'Rs', 'Rdown', 'Rup', 'zIo', 'zVor', 'zBm', 'zVds',
-    'cc_error_pct', 'vo_error_pct', 'flux_margin_pct'];
+  // Every figure of a candidate, in the answer's order.
+  const kSnapColumns = ['Np', 'Ns', 'Nf', 'Lp', 'Rs', 'Rdown', 'Rup', 'zRup', 'zRocc', 'lg', 'zn', 'zVor',
+    'zIpeak', 'zIo', 'zf', 'zBm', 'zVds', 'zVccd', 'zVod', 'cc_error_pct', 'vo_error_pct', 'flux_margin_pct'];
 
   function showSnap(candidates) {
     const container = report('snap');

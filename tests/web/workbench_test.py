@@ -1,0 +1,265 @@
+"""The workbench page in a real browser (headless Chromium over the DevTools
+protocol), opened from disk as a user opens it: typed into, its buttons
+clicked, its texts read back and compared with psr-calc on the same words.
+
+Needs build/web/ (scripts/build-web.sh) and build/bin/psr-calc; another
+build folder through PSR_BUILD_DIR."""
+
+import json
+import os
+import pathlib
+import subprocess
+import tempfile
+import time
+import unittest
+import urllib.parse
+
+from devtools import Browser
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+BUILD = pathlib.Path(os.environ.get("PSR_BUILD_DIR", ROOT / "build")).resolve()
+PAGE = (BUILD / "web" / "index.html").as_uri()
+CALC = BUILD / "bin" / "psr-calc"
+DESIGN_RESULTS = ROOT / "packaging" / "worked-example.txt"
+SIGNOFF_WORDS = ("snap", "check", "tolerance")
+
+# JavaScript that reads the page back: the texts of every field box and
+# parameter box, and each report as the JSON shape psr-calc answers with.
+READ_FIELDS = "JSON.stringify(PsrWorkbench.fieldTexts())"
+READ_PARAMS = "JSON.stringify(PsrWorkbench.paramTexts())"
+READ_STATUS = "document.getElementById('status').textContent"
+READ_REPORT = """(() => {
+  const report = document.querySelector('[data-report="%s"]');
+  const reason = report.querySelector('p[data-key="reason"]');
+  const cells = (row) => Object.fromEntries([...row.querySelectorAll('td[data-key]')].map((td) => [td.dataset.key, td.textContent]));
+  return JSON.stringify({
+    reason: reason ? reason.textContent : null,
+    checks: [...report.querySelectorAll('[data-check]')].map((row) => ({name: row.dataset.check, verdict: row.dataset.verdict, ...cells(row)})),
+    candidates: [...report.querySelectorAll('[data-candidate]')].map(cells),
+    figures: [...report.querySelectorAll('[data-quantity]')].map((row) => [row.dataset.quantity, cells(row)]),
+    yield: (report.querySelector('[data-key="yield_pct"]') || {}).textContent,
+  });
+})()"""
+
+
+def psr_calc_answer(words):
+    """psr-calc --jsonl's answer to one line of words, with '.' as the separator."""
+    run = subprocess.run([str(CALC), "--decimal-separator=.", "--jsonl"], input=json.dumps(words) + "\n",
+                         capture_output=True, text=True, check=True)
+    return json.loads(run.stdout)
+
+
+def words_of(fields, params, word):
+    signoff = [f"{n}={t}" for n, t in params.items()] if word in SIGNOFF_WORDS else []
+    return [f"{n}={t}" for n, t in fields.items()] + signoff + [word]
+
+
+class PageTest(unittest.TestCase):
+    width, height = 1280, 720
+
+    def setUp(self):
+        self.browser = Browser(self.width, self.height)
+        self.addCleanup(self.browser.close)
+        self.addCleanup(lambda: self.assertEqual(self.browser.errors, [], "console errors"))
+        self.browser.open(PAGE)
+        self.browser.evaluate("(() => { const s = document.getElementById('separator'); s.value = '.';"
+                              " s.dispatchEvent(new Event('change')); })()")
+
+    def fields(self):
+        return json.loads(self.browser.evaluate(READ_FIELDS))
+
+    def params(self):
+        return json.loads(self.browser.evaluate(READ_PARAMS))
+
+    def status(self):
+        return self.browser.evaluate(READ_STATUS)
+
+    def report(self, name):
+        return json.loads(self.browser.evaluate(READ_REPORT % name))
+
+
+class WorkedExampleTest(PageTest):
+    def test_typed_worked_example_gives_its_results(self):
+        expected = psr_calc_answer(["design", "verify"])
+        inputs = json.loads(self.browser.evaluate(
+            "JSON.stringify([...document.querySelectorAll('input.input[data-field]')].map((e) => e.dataset.field))"))
+        self.browser.click('[data-action="clear"]')
+        self.assertEqual(self.fields()["ACVmin"], "0")
+        for name in inputs:
+            self.browser.type_into(f'[data-field="{name}"]', expected[name])
+        self.browser.click('[data-action="design"]')
+        self.browser.click('[data-action="verify"]')
+        shown = self.fields()
+        self.assertEqual(shown, expected)
+        for line in DESIGN_RESULTS.read_text().split():
+            name, text = line.split("=", 1)
+            self.assertEqual(shown[name], text, name)
+
+    def test_enter_on_a_focused_button_runs_it(self):
+        self.browser.evaluate("document.querySelector('[data-action=\"design\"]').focus()")
+        self.browser.press_key("Enter", "Enter", 13, "\r")
+        self.browser.wait_for("document.querySelector('[data-field=\"n\"]').value !== '0'")
+        self.assertEqual(self.fields()["n"], psr_calc_answer(["design"])["n"])
+
+    def test_comma_separator_rewrites_the_texts_and_reads_them(self):
+        self.browser.evaluate("(() => { const s = document.getElementById('separator'); s.value = ',';"
+                              " s.dispatchEvent(new Event('change')); })()")
+        self.assertEqual(self.fields()["Vf"], "0,1")
+        self.browser.click('[data-action="design"]')
+        run = subprocess.run([str(CALC), "--decimal-separator=,", "--json", "Vf=0,1", "Io=2,4", "Vthoc=0,75",
+                              "Vref=4,05", "Vocc=0,15", "zLp=1,4", "zRs=1,1", "design"],
+                             capture_output=True, text=True, check=True)
+        self.assertEqual(self.fields(), json.loads(run.stdout))
+
+
+class SignOffTest(PageTest):
+    def test_reports_agree_with_psr_calc(self):
+        self.browser.click('[data-action="design"]')
+        for word in SIGNOFF_WORDS:
+            with self.subTest(word=word):
+                fields, params = self.fields(), self.params()
+                expected = psr_calc_answer(words_of(fields, params, word))
+                self.browser.click(f'[data-action="{word}"]')
+                shown = self.report(word)
+                if "error" in expected:
+                    self.assertEqual(shown["reason"], expected["error"])
+                    self.assertEqual(self.fields(), fields, "a refused answer changes no field")
+                    continue
+                self.assertEqual(self.fields(), expected["fields"])
+                self.assert_report(word, shown, expected[word])
+
+    def assert_report(self, word, shown, expected):
+        if word == "check":
+            self.assertEqual(len(shown["checks"]), len(expected))
+            for row, check in zip(shown["checks"], expected):
+                self.assertEqual(row, {"reason": "", **check}, check["name"])
+        elif word == "snap":
+            if "reason" in expected[0]:
+                self.assertEqual(shown["reason"], expected[0]["reason"])
+                return
+            self.assertEqual(len(shown["candidates"]), len(expected))
+            for row, candidate in zip(shown["candidates"], expected):
+                self.assertEqual(row, {**candidate, "failed": " ".join(candidate["failed"])})
+        else:
+            if "reason" in expected:
+                self.assertEqual(shown["reason"], expected["reason"])
+                return
+            self.assertEqual(shown["yield"], expected["yield_pct"])
+            for quantity, cells in shown["figures"]:
+                for key, text in cells.items():
+                    self.assertEqual(text, expected[quantity][key], f"{quantity} {key}")
+            self.assertEqual(len(shown["figures"]), sum(len(expected[q]) - 1 for q in ("Io", "Vo")))
+
+
+class DesignFileTest(PageTest):
+    CHANGED = {"Vo": "12", "Io": "1.5", "Vor": "90", "zNp": "98"}
+
+    def type_changes(self):
+        for name, text in self.CHANGED.items():
+            self.browser.type_into(f'[data-field="{name}"]', text)
+        self.browser.click('[data-action="design"]')
+        return self.fields(), self.params()
+
+    def test_saved_design_opens_to_the_same_texts(self):
+        fields, params = self.type_changes()
+        with tempfile.TemporaryDirectory(prefix="psr-web-download.") as folder:
+            self.browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=folder)
+            self.browser.click("#save-design")
+            saved = pathlib.Path(folder) / "design.psr.json"
+            deadline = time.monotonic() + 10
+            while not saved.exists() and time.monotonic() < deadline:
+                time.sleep(0.05)
+            design = json.loads(saved.read_text())
+            self.assertEqual(design, {"format": "psr-designer-design", "version": 1, "fields": fields, "params": params})
+            self.browser.click('[data-action="clear"]')
+            self.open_file(saved)
+        self.assertEqual(self.fields(), fields)
+        self.assertEqual(self.params(), params)
+
+    def open_file(self, path):
+        document = self.browser.call("DOM.getDocument")
+        node = self.browser.call("DOM.querySelector", nodeId=document["root"]["nodeId"], selector="#design-file")
+        self.browser.call("DOM.setFileInputFiles", nodeId=node["nodeId"], files=[str(path)])
+        self.browser.wait_for(f"{READ_STATUS}.includes('{path.name}')")
+
+    def test_broken_design_files_change_nothing(self):
+        cases = [
+            ("not JSON", "{", "not valid JSON"),
+            ("wrong format", '{"format": "other", "version": 1}', "'format'"),
+            ("wrong version", '{"format": "psr-designer-design", "version": 2}', "'version'"),
+            ("number instead of text", '{"format": "psr-designer-design", "version": 1, "fields": {"Vo": 5}}', "'fields.Vo'"),
+            ("unknown field", '{"format": "psr-designer-design", "version": 1, "fields": {"Vx": "5"}}', "'fields.Vx'"),
+            ("unknown parameter", '{"format": "psr-designer-design", "version": 1, "params": {"lp_tol": "5"}}', "'params.lp_tol'"),
+        ]
+        before = self.fields(), self.params()
+        with tempfile.TemporaryDirectory(prefix="psr-web-files.") as folder:
+            for name, text, entry in cases:
+                with self.subTest(name):
+                    path = pathlib.Path(folder) / f"{name.replace(' ', '-')}.json"
+                    path.write_text(text)
+                    self.open_file(path)
+                    self.assertIn(entry, self.status())
+                    self.assertEqual((self.fields(), self.params()), before)
+
+    def test_link_reproduces_the_design(self):
+        fields, params = self.type_changes()
+        link = self.browser.evaluate("location.href")
+        other = Browser(self.width, self.height)
+        try:
+            other.open(link)
+            self.assertEqual(json.loads(other.evaluate(READ_FIELDS)), fields)
+            self.assertEqual(json.loads(other.evaluate(READ_PARAMS)), params)
+            self.assertEqual(other.errors, [])
+        finally:
+            other.close()
+
+    def test_broken_links_change_nothing(self):
+        defaults = self.fields()
+        good = json.dumps({"format": "psr-designer-design", "version": 1, "fields": {"Vo": "12"}})
+        cases = [
+            ("other fragment", "#section-2", "does not start with"),
+            ("bad percent encoding", "#design=%E0%A4%A", "percent-encoded"),
+            ("cut short", "#design=" + urllib.parse.quote(good[:-3]), "not valid JSON"),
+            ("unknown field", "#design=" + urllib.parse.quote(good.replace('"Vo"', '"Vx"')), "'fields.Vx'"),
+        ]
+        for name, fragment, message in cases:
+            with self.subTest(name):
+                self.browser.open(PAGE + fragment)
+                self.assertIn(message, self.status())
+                self.assertEqual(self.fields(), defaults)
+
+
+class HostileInputTest(PageTest):
+    def test_hostile_texts_stay_texts(self):
+        hostile = ['<img src=x onerror="document.title=1">', "1e99999", "\u202e0.1", '"]}{"error":1', "9" * 400]
+        for text in hostile:
+            with self.subTest(text=text[:20]):
+                self.browser.type_into('[data-field="Vf"]', text)
+                typed = self.fields()
+                self.assertEqual(typed["Vf"], text)
+                self.browser.click('[data-action="design"]')
+                self.assertEqual(self.fields(), psr_calc_answer(words_of(typed, {}, "design")))
+                self.assertNotEqual(self.browser.evaluate("document.title"), "1")
+
+
+class LayoutTest(unittest.TestCase):
+    def test_usable_at_desktop_and_phone_width(self):
+        for width, height in ((1280, 720), (390, 844)):
+            with self.subTest(width=width):
+                browser = Browser(width, height)
+                try:
+                    browser.open(PAGE)
+                    self.assertLessEqual(browser.evaluate("document.documentElement.scrollWidth"), width)
+                    unlabelled = browser.evaluate(
+                        "[...document.querySelectorAll('input[data-field], input[data-param]')]"
+                        ".filter((e) => e.labels.length !== 1).map((e) => e.id)")
+                    self.assertEqual(unlabelled, [])
+                    browser.press_key("Tab", "Tab", 9)
+                    self.assertNotEqual(browser.evaluate("getComputedStyle(document.activeElement).outlineStyle"), "none")
+                    self.assertEqual(browser.errors, [])
+                finally:
+                    browser.close()
+
+
+if __name__ == "__main__":
+    unittest.main()
