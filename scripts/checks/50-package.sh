@@ -33,7 +33,10 @@ sizes="16 22 24 32 48 64 128 256"
     /usr/share/applications/psr-designer.desktop \
     /usr/share/icons/hicolor/scalable/apps/psr-designer.svg \
     /usr/share/man/man1/psr-calc.1.gz /usr/share/man/man1/psr-designer.1.gz \
-    /usr/share/doc/psr-designer/copyright /usr/share/doc/psr-designer/changelog.gz
+    /usr/share/doc/psr-designer/copyright /usr/share/doc/psr-designer/changelog.gz \
+    /usr/share/applications/psr-workbench.desktop /usr/share/psr-designer/web/index.html \
+    /usr/share/psr-designer/web/workbench.css /usr/share/psr-designer/web/psr-workbench.js
+  for script in web/js/*.js; do echo "/usr/share/psr-designer/web/js/$(basename "$script")"; done
   for s in $sizes; do echo "/usr/share/icons/hicolor/${s}x${s}/apps/psr-designer.png"; done
 } | sort >"$work/expected"
 dpkg-deb --fsys-tarfile "$deb" | tar -tvf - | awk '$1 ~ /^-/ { sub(/^\./, "", $6); print $6 }' | sort >"$work/actual"
@@ -52,11 +55,12 @@ done
 
 # 3. Dependencies: the shared libraries come from dpkg-shlibdeps, with the
 #    version bounds it computes; the Qt platform plugins and the CJK font are
-#    named by hand because the window loads them at run time.
+#    named by hand because the window loads them at run time, and xdg-utils
+#    because the workbench's desktop entry runs xdg-open.
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 for pattern in 'libc6 (>= ' 'libstdc++6 (>= ' 'libqt6core6 (>= ' 'libqt6gui6 (>= ' 'libqt6widgets6 (>= ' \
-               'qt6-qpa-plugins' 'fonts-wqy-microhei'; do
+               'qt6-qpa-plugins' 'fonts-wqy-microhei' 'xdg-utils'; do
   grep -qF "$pattern" <<<"$depends" || fail "Depends lacks '$pattern'"
 done
 apt-get install --simulate -qq "$deb" >"$work/simulate.log" 2>&1 ||
@@ -69,14 +73,17 @@ changelog_version=$(dpkg-parsechangelog -l packaging/changelog -S Version)
 LC_ALL=C "$work/root/usr/bin/psr-calc" design | sed -n '/^n=/,/^Rup=/p' >"$work/design"
 diff -u packaging/worked-example.txt "$work/design" || fail "the packaged psr-calc does not give the worked example"
 
-# 5. The manual pages format without a warning, and the desktop entry validates.
+# 5. The manual pages format without a warning, and the desktop entries validate.
 for page in psr-calc psr-designer; do
   LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$work/root/usr/share/man/man1/$page.1.gz" \
     >/dev/null 2>"$work/man.log"
   [ ! -s "$work/man.log" ] || { cat "$work/man.log"; fail "man $page gives warnings"; }
 done
-desktop-file-validate "$work/root/usr/share/applications/psr-designer.desktop" ||
-  fail "the desktop entry does not validate"
+for entry in psr-designer psr-workbench; do
+  desktop-file-validate "$work/root/usr/share/applications/$entry.desktop" || fail "the desktop entry $entry does not validate"
+done
+grep -qx 'Exec=xdg-open /usr/share/psr-designer/web/index.html' "$work/root/usr/share/applications/psr-workbench.desktop" ||
+  fail "the PSR Workbench entry does not open the installed page"
 
 # 6. lintian: errors and warnings fail the check. The informational tags are
 #    printed too; today they are the hardening flags that Debian's own builds

@@ -36,7 +36,7 @@ READ_REPORT = """(() => {
     reason: reason ? reason.textContent : null,
     checks: [...report.querySelectorAll('[data-check]')].map((row) => ({name: row.dataset.check, verdict: row.dataset.verdict, ...cells(row)})),
     candidates: [...report.querySelectorAll('[data-candidate]')].map(cells),
-    figures: [...report.querySelectorAll('[data-quantity]')].map((row) => [row.dataset.quantity, cells(row)]),
+    figures: [...report.querySelectorAll('td[data-quantity]')].map((td) => [td.dataset.quantity, td.dataset.key, td.textContent]),
     yield: (report.querySelector('[data-key="yield_pct"]') || {}).textContent,
   });
 })()"""
@@ -145,9 +145,8 @@ class SignOffTest(PageTest):
                 self.assertEqual(shown["reason"], expected["reason"])
                 return
             self.assertEqual(shown["yield"], expected["yield_pct"])
-            for quantity, cells in shown["figures"]:
-                for key, text in cells.items():
-                    self.assertEqual(text, expected[quantity][key], f"{quantity} {key}")
+            for quantity, key, text in shown["figures"]:
+                self.assertEqual(text, expected[quantity][key], f"{quantity} {key}")
             self.assertEqual(len(shown["figures"]), sum(len(expected[q]) - 1 for q in ("Io", "Vo")))
 
 

@@ -88,6 +88,22 @@
     main.append(section);
   }
 
+  function buildSheet(main) {
+    const groups = workbench.buildSheet.map((group) => workbench.element('table', { class: 'build-sheet' }, [
+      element('caption', {}, bilingual(group.zh, group.en)),
+      element('tbody', {}, group.rows.map((r) => element('tr', {}, [
+        element('th', { scope: 'row' }, bilingual(r.zh, r.en)),
+        element('td', { 'data-sheet': r.field }), element('td', { class: 'unit', text: r.unit }),
+      ]))),
+    ]));
+    main.append(element('section', { class: 'sheet', 'aria-label': 'Build sheet' }, [
+      element('h2', {}, bilingual('制作清单', 'Build sheet of the chosen design')), element('div', { class: 'sheet-groups' }, groups)]));
+  }
+
+  function updateSheet() {
+    for (const cell of document.querySelectorAll('[data-sheet]')) cell.textContent = fieldInput(cell.dataset.sheet).value;
+  }
+
   const fieldInput = (name) => document.querySelector(`[data-field="${name}"]`);
   const paramInput = (name) => document.querySelector(`[data-param="${name}"]`);
 
@@ -97,6 +113,7 @@
   function writeDesign(design) {
     for (const [name, text] of Object.entries(design.fields)) fieldInput(name).value = text;
     for (const [name, text] of Object.entries(design.params || {})) paramInput(name).value = text;
+    updateSheet();
   }
 
   function say(message, kind) {
@@ -219,7 +236,9 @@
   async function start() {
     const main = byId('workbench');
     buildPanels(main);
+    buildSheet(main);
     buildSignOff(main);
+    main.addEventListener('input', updateSheet);
     for (const name of workbench.fieldNames) fieldInput(name).value = '';
     wire();
     await workbench.loadEngine();

@@ -7,6 +7,7 @@
   const kSvg = 'http://www.w3.org/2000/svg';
   const kWidth = 520;
   const kMargin = { left: 58, right: 14, top: 22, bottom: 34 };
+  const kPanelHeight = 140;  // each of the three traces of a switching period
 
   function svg(tag, attributes, children) {
     const node = document.createElementNS(kSvg, tag);
@@ -49,11 +50,13 @@
     return workbench.element('figure', {}, [drawing, workbench.element('figcaption', { text: title })]);
   }
 
-  function marker(f, value, cls, text) {
+  // A vertical line at the value, labelled above the frame; row lifts the
+  // label by one line so that neighbouring labels do not overlap.
+  function marker(f, value, cls, text, row = 0) {
     const x = f.sx(value);
     return svg('g', { class: cls }, [
       svg('line', { x1: x, x2: x, y1: f.top, y2: f.bottom }),
-      svg('text', { x: x + 3, y: f.top - 6, text }),
+      svg('text', { x: x + 3, y: f.top + 12 + row * 12, text }),
     ]);
   }
 
@@ -79,7 +82,7 @@
       width: Math.max(f.sx(low + (k + 1) * width) - f.sx(low + k * width), 0.5), height: f.sy(0) - f.sy(count),
     }));
     const nominals = Object.keys(stats).filter((k) => k.startsWith('nominal'))
-      .map((k) => marker(f, n(stats[k]), 'nominal', k.replace('nominal_', 'nom ').replace('nominal', 'nom')));
+      .map((k, row) => marker(f, n(stats[k]), 'nominal', k.replace('nominal_', 'nominal at ').replace('vb', 'VB'), row + 1));
     return figure(`${quantity}: ${stats.histogram.counts.length} bins from the worst-case least to the greatest; window ±${windowPct} %`, 220, [
       f.group, ...bars,
       marker(f, window[0], 'window', `−${windowPct} %`), marker(f, window[1], 'window', `+${windowPct} %`),
@@ -107,25 +110,26 @@
     const clamp = vb + p('clamp_ratio') * reflected;
     const spike = Math.min(tDm * 0.08, tPeriod * 0.03);
     const x = [0, tPeriod * us];
-    const currents = frame(170, x, [0, turns * peak * 1.1], 'time (µs)', 'current (A)');
-    const volts = frame(170, x, [0, clamp * 1.12], 'time (µs)', 'switch voltage (V)');
     const end = tOn + tDm;
-    const group = (f, children) => svg('g', {}, [f.group, ...children]);
-    const shifted = (g) => { g.setAttribute('transform', 'translate(0 170)'); return g; };
-    return figure(`${title}: VB = ${label(vb)} V, tON = ${label(tOn * us)} µs, tDM = ${label(tDm * us)} µs, T = ${label(tPeriod * us)} µs`, 340, [
-      group(currents, [
-        polyline(currents, [[0, 0], [tOn * us, peak], [tOn * us, 0], [tPeriod * us, 0]], 'primary'),
-        polyline(currents, [[0, 0], [tOn * us, 0], [tOn * us, turns * peak], [end * us, 0], [tPeriod * us, 0]], 'secondary'),
-        svg('text', { x: currents.sx(0) + 4, y: currents.top + 12, class: 'legend primary-text', text: 'primary' }),
-        svg('text', { x: currents.sx(0) + 64, y: currents.top + 12, class: 'legend secondary-text', text: 'secondary' }),
-      ]),
-      shifted(group(volts, [
-        svg('line', { class: 'clamp', x1: volts.sx(0), x2: volts.sx(tPeriod * us), y1: volts.sy(clamp), y2: volts.sy(clamp) }),
-        svg('text', { x: volts.sx(0) + 4, y: volts.sy(clamp) - 4, class: 'legend', text: `clamp ${label(clamp)} V` }),
-        polyline(volts, [[0, 0], [tOn * us, 0], [tOn * us, clamp], [(tOn + spike) * us, vb + reflected],
-          [end * us, vb + reflected], [end * us, vb], [tPeriod * us, vb]], 'switch'),
-      ])),
-    ]);
+    const panels = [
+      { title: 'primary current (A)', top: peak, cls: 'primary',
+        points: [[0, 0], [tOn, peak], [tOn, 0], [tPeriod, 0]] },
+      { title: 'secondary current (A)', top: turns * peak, cls: 'secondary',
+        points: [[0, 0], [tOn, 0], [tOn, turns * peak], [end, 0], [tPeriod, 0]] },
+      { title: 'switch voltage (V)', top: clamp, cls: 'switch', clamp,
+        points: [[0, 0], [tOn, 0], [tOn, clamp], [tOn + spike, vb + reflected], [end, vb + reflected], [end, vb], [tPeriod, vb]] },
+    ];
+    const drawn = panels.map((panel, index) => {
+      const f = frame(kPanelHeight, x, [0, panel.top * 1.15], 'time (µs)', panel.title);
+      const children = [f.group, polyline(f, panel.points.map(([t, v]) => [t * us, v]), panel.cls)];
+      if (panel.clamp) {
+        children.push(svg('line', { class: 'clamp', x1: f.sx(0), x2: f.sx(tPeriod * us), y1: f.sy(clamp), y2: f.sy(clamp) }),
+          svg('text', { x: f.sx(tPeriod * us) - 4, y: f.sy(clamp) - 4, class: 'legend', 'text-anchor': 'end', text: `clamp ${label(clamp)} V` }));
+      }
+      return svg('g', { transform: `translate(0 ${index * kPanelHeight})` }, children);
+    });
+    return figure(`${title}: VB = ${label(vb)} V, tON = ${label(tOn * us)} µs, tDM = ${label(tDm * us)} µs, T = ${label(tPeriod * us)} µs`,
+      kPanelHeight * panels.length, drawn);
   }
 
   // Both line extremes: the bulk valley from the check report and the crest

@@ -14,7 +14,7 @@
   function table(caption, columns, rows) {
     return el('table', {}, [
       el('caption', { text: caption }),
-      el('thead', {}, [el('tr', {}, columns.map((c) => el('th', { scope: 'col', text: c })))]),
+      el('thead', {}, [el('tr', {}, columns.map((c) => el('th', { scope: 'col', text: c, class: kScreenOnly.has(c) ? 'screen-only' : '' })))]),
       el('tbody', {}, rows),
     ]);
   }
@@ -41,9 +41,11 @@
       table('Checks', ['check', 'value', 'limit', 'unit', 'verdict', 'reason'], rows));
   }
 
-  // Every figure of a candidate, in the answer's order.
+  // Every figure of a candidate, in the answer's order; the verification's
+  // figures are left out of the printed sheet, which has no room for them.
   const kSnapColumns = ['Np', 'Ns', 'Nf', 'Lp', 'Rs', 'Rdown', 'Rup', 'zRup', 'zRocc', 'lg', 'zn', 'zVor',
     'zIpeak', 'zIo', 'zf', 'zBm', 'zVds', 'zVccd', 'zVod', 'cc_error_pct', 'vo_error_pct', 'flux_margin_pct'];
+  const kScreenOnly = new Set(['zRup', 'zRocc', 'lg', 'zn', 'zVor', 'zIpeak', 'zf', 'zVccd', 'zVod']);
 
   function showSnap(candidates) {
     const container = report('snap');
@@ -54,7 +56,11 @@
       use.addEventListener('click', () => workbench.useCandidate(c));
       return el('tr', { 'data-candidate': String(index), class: c.failed.length ? 'fails' : 'holds' }, [
         el('td', {}, [use]),
-        ...kSnapColumns.map((key) => cell(key, c[key])),
+        ...kSnapColumns.map((key) => {
+          const td = cell(key, c[key]);
+          if (kScreenOnly.has(key)) td.classList.add('screen-only');
+          return td;
+        }),
         cell('failed', c.failed.join(' ')),
       ]);
     });
@@ -62,23 +68,24 @@
       table('Snap candidates', ['', ...kSnapColumns, 'failed'], rows)]));
   }
 
+  const cellOf = (quantity, key, text) => el('td', { 'data-quantity': quantity, 'data-key': key, text });
   const kStatistics = ['worst_min', 'worst_max', 'mean', 'stdev', 'q_low', 'q_high'];
 
   function showTolerance(tolerance, design) {
     const container = report('tolerance');
     const title = heading('容差分析', 'Tolerance: worst case and Monte Carlo');
     if ('reason' in tolerance) return reasonOnly(container, title, tolerance.reason);
-    const nominalKeys = (s) => Object.keys(s).filter((k) => k.startsWith('nominal'));
-    const rows = ['Io', 'Vo'].flatMap((quantity) => {
-      const s = tolerance[quantity];
-      return [...nominalKeys(s), ...kStatistics].map((key) =>
-        el('tr', { 'data-quantity': quantity }, [el('th', { scope: 'row', text: `${quantity} ${key}` }), cell(key, s[key])]));
-    });
+    const quantities = ['Io', 'Vo'];
+    const keys = [...new Set(quantities.flatMap((q) => Object.keys(tolerance[q]).filter((k) => k.startsWith('nominal')))), ...kStatistics];
+    const rows = keys.map((key) => el('tr', {}, [
+      el('th', { scope: 'row', text: key }),
+      ...quantities.map((q) => (key in tolerance[q] ? cellOf(q, key, tolerance[q][key]) : el('td', {}))),
+    ]));
     const figures = el('div', { class: 'figures' }, ['Io', 'Vo'].map((q) => workbench.histogram(q, tolerance[q], design)));
     container.replaceChildren(title,
       el('p', { class: 'summary' }, [`${tolerance.samples} draws, seed ${tolerance.seed}; yield `,
         el('strong', { 'data-key': 'yield_pct', text: tolerance.yield_pct }), ' %']),
-      table('Tolerance figures', ['figure', 'value'], rows), figures);
+      table('Tolerance figures', ['figure', 'Io (A)', 'Vo (V)'], rows), figures);
   }
 
   // Shows each report in the answer; the plots follow the check's line figures.

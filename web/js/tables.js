@@ -75,6 +75,20 @@
     verify: { zh: '计算', en: 'Verify' },
   };
 
+  // The build sheet: what goes to the transformer maker and onto the board,
+  // taken from the chosen design.
+  workbench.buildSheet = [
+    { zh: '变压器', en: 'Transformer', rows: [
+      row('zNp', '初级圈数', 'primary turns', 'T'), row('zNs', '次级圈数', 'secondary turns', 'T'),
+      row('zNf', '反馈圈数', 'auxiliary turns', 'T'), row('zLp', '初级电感', 'primary inductance', 'mH'),
+      row('lg', '气隙', 'air gap', 'mm'), row('Ae', '磁芯中柱面积', 'core area', 'mm²'),
+    ] },
+    { zh: '电阻', en: 'Resistors', rows: [
+      row('zRs', '限流电阻', 'current-sense resistor', 'Ω'), row('zRdown', '反馈下分压电阻', 'lower feedback resistor', 'KΩ'),
+      row('zRup', '反馈上分压电阻', 'upper feedback resistor', 'KΩ'), row('zRocc', '线损补偿电阻', 'cable compensation resistor', 'KΩ'),
+    ] },
+  ];
+
   const param = (name, text, unit, meaning) => ({ name, text, unit, meaning });
   // The sign-off parameters, each with the default the calculator uses when
   // the page sends no value for it.
