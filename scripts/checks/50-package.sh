@@ -35,7 +35,8 @@ sizes="16 22 24 32 48 64 128 256"
     /usr/share/man/man1/psr-calc.1.gz /usr/share/man/man1/psr-designer.1.gz \
     /usr/share/doc/psr-designer/copyright /usr/share/doc/psr-designer/changelog.gz \
     /usr/share/applications/psr-workbench.desktop /usr/share/psr-designer/web/index.html \
-    /usr/share/psr-designer/web/workbench.css /usr/share/psr-designer/web/psr-workbench.js
+    /usr/share/psr-designer/web/workbench.css /usr/share/psr-designer/web/psr-workbench.js \
+    /usr/share/lintian/overrides/psr-designer
   for script in web/js/*.js; do echo "/usr/share/psr-designer/web/js/$(basename "$script")"; done
   for s in $sizes; do echo "/usr/share/icons/hicolor/${s}x${s}/apps/psr-designer.png"; done
 } | sort >"$work/expected"
@@ -87,7 +88,8 @@ grep -qx 'Exec=xdg-open /usr/share/psr-designer/web/index.html' "$work/root/usr/
 
 # 6. lintian: errors and warnings fail the check. The informational tags are
 #    printed too; today they are the hardening flags that Debian's own builds
-#    add (fortify, bind-now) and the compiler's .comment note left by strip.
+#    add (fortify, bind-now), the compiler's .comment note left by strip, and
+#    the workbench's index.html, which lintian takes for documentation.
 lintian --fail-on error,warning --display-info "$deb" 2> >(grep -v 'running with root privileges' >&2) ||
   fail "lintian reports errors or warnings"
 echo "50-package: ok"
