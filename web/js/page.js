@@ -247,6 +247,7 @@
     if (separator !== '.') switchSeparator(separator);
     say('就绪 Ready', 'ok');
     loadFragment();
+    document.body.dataset.readyMs = performance.now().toFixed(2);  // since navigation began
     document.body.dataset.ready = 'true';
   }
 
