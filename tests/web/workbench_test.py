@@ -128,6 +128,21 @@ class SignOffTest(PageTest):
                 self.assertEqual(self.fields(), expected["fields"])
                 self.assert_report(word, shown, expected[word])
 
+    def test_choosing_a_candidate_puts_it_in_and_verifies_it(self):
+        self.browser.click('[data-action="design"]')
+        expected = psr_calc_answer(words_of(self.fields(), self.params(), "snap"))
+        if "error" in expected:
+            self.skipTest(f"this psr-calc has no snap: {expected['error']}")
+        self.browser.click('[data-action="snap"]')
+        candidates = self.report("snap")["candidates"]
+        self.assertGreater(len(candidates), 1)
+        chosen = candidates[-1]
+        before = self.fields()
+        self.browser.click(f'[data-candidate="{len(candidates) - 1}"] button.use')
+        put_in = {**before, "zNp": chosen["Np"], "zNs": chosen["Ns"], "zNf": chosen["Nf"], "zLp": chosen["Lp"],
+                  "zRs": chosen["Rs"], "zRdown": chosen["Rdown"]}
+        self.assertEqual(self.fields(), psr_calc_answer(words_of(put_in, {}, "verify")))
+
     def assert_report(self, word, shown, expected):
         if word == "check":
             self.assertEqual(len(shown["checks"]), len(expected))
@@ -248,6 +263,8 @@ class LayoutTest(unittest.TestCase):
                 browser = Browser(width, height)
                 try:
                     browser.open(PAGE)
+                    for word in ("design", "verify", "snap", "check", "tolerance"):
+                        browser.click(f'[data-action="{word}"]')
                     self.assertLessEqual(browser.evaluate("document.documentElement.scrollWidth"), width)
                     unlabelled = browser.evaluate(
                         "[...document.querySelectorAll('input[data-field], input[data-param]')]"

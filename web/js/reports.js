@@ -11,12 +11,13 @@
     return el('h3', {}, [el('span', { lang: 'zh-Hans', text: zh }), ' ', el('span', { lang: 'en', class: 'en', text: en })]);
   }
 
+  // A table in a box of its own that scrolls sideways on a narrow screen.
   function table(caption, columns, rows) {
-    return el('table', {}, [
+    return el('div', { class: 'scroll' }, [el('table', {}, [
       el('caption', { text: caption }),
       el('thead', {}, [el('tr', {}, columns.map((c) => el('th', { scope: 'col', text: c, class: kScreenOnly.has(c) ? 'screen-only' : '' })))]),
       el('tbody', {}, rows),
-    ]);
+    ])]);
   }
 
   function reasonOnly(container, title, reason) {
@@ -64,8 +65,7 @@
         cell('failed', c.failed.join(' ')),
       ]);
     });
-    container.replaceChildren(title, el('div', { class: 'scroll' }, [
-      table('Snap candidates', ['', ...kSnapColumns, 'failed'], rows)]));
+    container.replaceChildren(title, table('Snap candidates', ['', ...kSnapColumns, 'failed'], rows));
   }
 
   const cellOf = (quantity, key, text) => el('td', { 'data-quantity': quantity, 'data-key': key, text });
