@@ -5,7 +5,6 @@
 (function (workbench) {
   const byId = (id) => document.getElementById(id);
   const kSignOffWords = ['snap', 'check', 'tolerance'];
-  const kMaxTextLength = 1000;  // longer than any number text; stops a paste of a whole file
 
   function element(tag, attributes, children) {
     const node = document.createElement(tag);
@@ -28,7 +27,7 @@
     const id = `field-${r.field}`;
     const input = element('input', {
       id, type: 'text', 'data-field': r.field, class: r.input ? 'input' : 'result',
-      autocomplete: 'off', spellcheck: 'false', inputmode: 'decimal', maxlength: String(kMaxTextLength),
+      autocomplete: 'off', spellcheck: 'false', inputmode: 'decimal',
     });
     if (!r.input) input.readOnly = true;
     const label = element('label', { for: id }, [
@@ -62,7 +61,7 @@
   function buildSignOff(main) {
     const parameters = element('div', { class: 'parameters' }, workbench.parameters.map((p) => {
       const id = `param-${p.name}`;
-      const input = element('input', { id, type: 'text', 'data-param': p.name, autocomplete: 'off', spellcheck: 'false', maxlength: String(kMaxTextLength) });
+      const input = element('input', { id, type: 'text', 'data-param': p.name, autocomplete: 'off', spellcheck: 'false' });
       input.value = p.text;
       return element('div', { class: 'row' }, [
         element('label', { for: id }, [element('span', { class: 'name', text: p.name }), ' ', element('span', { lang: 'en', class: 'en', text: p.meaning })]),
