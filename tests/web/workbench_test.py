@@ -174,21 +174,39 @@ class DesignFileTest(PageTest):
         self.browser.click('[data-action="design"]')
         return self.fields(), self.params()
 
+    def save(self, folder):
+        """Clicks save and waits for the download; returns its path."""
+        self.browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=folder)
+        self.browser.click("#save-design")
+        saved = pathlib.Path(folder) / "design.psr.json"
+        deadline = time.monotonic() + 10
+        while not saved.exists() and time.monotonic() < deadline:
+            time.sleep(0.05)
+        return saved
+
     def test_saved_design_opens_to_the_same_texts(self):
         fields, params = self.type_changes()
         with tempfile.TemporaryDirectory(prefix="psr-web-download.") as folder:
-            self.browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=folder)
-            self.browser.click("#save-design")
-            saved = pathlib.Path(folder) / "design.psr.json"
-            deadline = time.monotonic() + 10
-            while not saved.exists() and time.monotonic() < deadline:
-                time.sleep(0.05)
+            saved = self.save(folder)
             design = json.loads(saved.read_text())
             self.assertEqual(design, {"format": "psr-designer-design", "version": 1, "fields": fields, "params": params})
             self.browser.click('[data-action="clear"]')
             self.open_file(saved)
         self.assertEqual(self.fields(), fields)
         self.assertEqual(self.params(), params)
+
+    def test_psr_calc_reads_the_saved_file_and_writes_it_alike(self):
+        fields, _ = self.type_changes()
+        with tempfile.TemporaryDirectory(prefix="psr-web-download.") as folder:
+            saved = self.save(folder)
+            again = pathlib.Path(folder) / "again.json"
+            run = subprocess.run([str(CALC), "--decimal-separator=.", "--json", f"--design={saved}",
+                                  f"--save-design={again}"], capture_output=True, text=True)
+            if "unknown field 'line_hz'" in run.stderr:
+                self.skipTest("this psr-calc knows no sign-off parameters")
+            self.assertEqual(run.returncode, 0, run.stderr)
+            self.assertEqual(json.loads(run.stdout), fields)
+            self.assertEqual(again.read_bytes(), saved.read_bytes())
 
     def open_file(self, path):
         document = self.browser.call("DOM.getDocument")
