@@ -49,6 +49,16 @@ def psr_calc_answer(words):
     return json.loads(run.stdout)
 
 
+def psr_calc_stops(words):
+    """The "stopped" entry psr-calc --jsonl --explain gives for the words, or
+    None when this psr-calc cannot explain."""
+    run = subprocess.run([str(CALC), "--decimal-separator=.", "--explain", "--jsonl"], input=json.dumps(words) + "\n",
+                         capture_output=True, text=True)
+    if run.returncode == 2 and "--explain" in run.stderr:
+        return None
+    return json.loads(run.stdout).get("stopped", [])
+
+
 def words_of(fields, params, word):
     signoff = [f"{n}={t}" for n, t in params.items()] if word in SIGNOFF_WORDS else []
     return [f"{n}={t}" for n, t in fields.items()] + signoff + [word]
@@ -262,8 +272,9 @@ class DesignFileTest(PageTest):
 
 
 class HostileInputTest(PageTest):
-    def test_hostile_texts_stay_texts(self):
-        hostile = ['<img src=x onerror="document.title=1">', "1e99999", "\u202e0.1", '"]}{"error":1', "9" * 400]
+    def test_hostile_texts_stay_texts_and_stops_are_explained(self):
+        hostile = ['<img src=x onerror="document.title=1">', "1e99999", "\u202e0.1", '"]}{"error":1', "9" * 400,
+                   "0.1\t\x00"]
         for text in hostile:
             with self.subTest(text=text[:20]):
                 self.browser.type_into('[data-field="Vf"]', text)
@@ -272,6 +283,10 @@ class HostileInputTest(PageTest):
                 self.browser.click('[data-action="design"]')
                 self.assertEqual(self.fields(), psr_calc_answer(words_of(typed, {}, "design")))
                 self.assertNotEqual(self.browser.evaluate("document.title"), "1")
+                stops = psr_calc_stops(words_of(typed, {}, "design"))
+                if stops is not None:
+                    self.assertTrue(stops, "every text here stops the design")
+                    self.assertEqual(self.status(), "\n".join(stop["message"] for stop in stops))
 
 
 class LayoutTest(unittest.TestCase):
