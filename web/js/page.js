@@ -238,6 +238,7 @@
     buildSheet(main);
     buildSignOff(main);
     main.addEventListener('input', updateSheet);
+    main.addEventListener('change', updateAddress);  // a typed text is in the address once the box is left
     for (const name of workbench.fieldNames) fieldInput(name).value = '';
     wire();
     await workbench.loadEngine();
