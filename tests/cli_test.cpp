@@ -14,6 +14,7 @@
 #include "decimal_separator.hpp"
 #include "json_lines.hpp"
 #include "words.hpp"
+#include "worked_examples.hpp"
 
 namespace psr::cli {
 namespace {
@@ -79,8 +80,9 @@ TEST_F(JsonLines, AnswersWithAllFieldsInTableOrder) {
   ASSERT_EQ(answer.size(), 46u);
   EXPECT_EQ(answer.begin().key(), "ACVmin");
   EXPECT_EQ((--answer.end()).key(), "zVod");
-  EXPECT_EQ(answer["n"], "14.3137254901961");
-  EXPECT_EQ(answer["zVod"], "30.8445517241379");
+  for (const test::WorkedExample* example : {&test::Examples().design, &test::Examples().verification}) {
+    for (const auto& [field, text] : example->results) EXPECT_EQ(answer[std::string(Name(field))], text);
+  }
 
   const nlohmann::json cleared = nlohmann::json::parse(AnswerJsonLine(R"(["clear", "design"])"));
   EXPECT_EQ(cleared["Vo"], "0");
@@ -122,7 +124,7 @@ TEST_F(JsonLines, StreamAnswersEveryNonBlankLineInOrder) {
   RunJsonLines(in, out);
   const std::vector<nlohmann::json> parsed = ParseLines(out.str());
   ASSERT_EQ(parsed.size(), 3u);
-  EXPECT_EQ(parsed[0]["n"], "14.3137254901961");
+  EXPECT_EQ(parsed[0]["n"], test::ExampleText(Field::n));
   EXPECT_TRUE(parsed[1].contains("error"));
   EXPECT_EQ(parsed[2]["Vo"], "6");
   EXPECT_EQ(parsed[2]["n"], "0");
@@ -131,7 +133,7 @@ TEST_F(JsonLines, StreamAnswersEveryNonBlankLineInOrder) {
 TEST_F(JsonLines, HugeAndHostileTextsAreAnswered) {
   const std::string digits(10'000'000, '9');
   const nlohmann::json answer = nlohmann::json::parse(AnswerJsonLine("[\"Io=" + digits + "\",\"design\"]"));
-  EXPECT_EQ(answer["n"], "14.3137254901961");
+  EXPECT_EQ(answer["n"], test::ExampleText(Field::n));
   EXPECT_EQ(answer["Ipeak"], "0");  // not a number: step 2 wrote nothing
   const nlohmann::json exponent =
       nlohmann::json::parse(AnswerJsonLine("[\"Vo=1E" + std::string(1'000'000, '1') + "\",\"design\"]"));
@@ -168,8 +170,12 @@ TEST(PsrCalcProcess, PrintsTheFieldsAfterTheWords) {
   const CalcRun run = RunCalc("design verify");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out.rfind("ACVmin=90\nACVmax=264\n", 0), 0u);
-  EXPECT_NE(run.out.find("\nn=14.3137254901961\n"), std::string::npos);
-  EXPECT_NE(run.out.find("\nzVod=30.8445517241379\n"), std::string::npos);
+  for (const test::WorkedExample* example : {&test::Examples().design, &test::Examples().verification}) {
+    for (const auto& [field, text] : example->results) {
+      const std::string line = std::string("\n").append(Name(field)).append("=").append(text).append("\n");
+      EXPECT_NE(run.out.find(line), std::string::npos) << line;
+    }
+  }
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 46);
   EXPECT_TRUE(run.err.empty());
 }
@@ -178,8 +184,8 @@ TEST(PsrCalcProcess, SeparatorOptionAndJson) {
   const CalcRun comma = RunCalc("--decimal-separator=, --json Io=2,4 Vf=0,1 Vthoc=0,75 Vref=4,05 Vocc=0,15 design");
   EXPECT_EQ(comma.status, 0);
   const nlohmann::json fields = nlohmann::json::parse(comma.out);
-  EXPECT_EQ(fields["n"], "14,3137254901961");
-  EXPECT_EQ(fields["Vmosds"], "446,296");
+  EXPECT_EQ(fields["n"], test::ExampleText(Field::n, ','));
+  EXPECT_EQ(fields["Vmosds"], test::ExampleText(Field::Vmosds, ','));
 
   const CalcRun defaults = RunCalc("--decimal-separator=, design");  // "2.4" is no number now
   EXPECT_NE(defaults.out.find("\nn=0\n"), std::string::npos);

@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 started=$SECONDS
-scripts/ensure-packages.sh g++-aarch64-linux-gnu qemu-user googletest nlohmann-json3-dev cmake make
+scripts/ensure-packages.sh g++-aarch64-linux-gnu qemu-user googletest nlohmann-json3-dev cmake make jq
 
 native_calc=$(realpath "${PSR_BUILD_DIR:-build}")/bin/psr-calc
 build=${PSR_AARCH64_BUILD_DIR:-build-aarch64}
@@ -115,6 +115,9 @@ compare "design verify" /dev/null design verify
 compare "with commas" /dev/null --decimal-separator=, Io=2,4 Vf=0,1 Vthoc=0,75 Vref=4,05 Vocc=0,15 zLp=1,4 zRs=1,1 design verify
 compare "--json" /dev/null --json Vor=1E-300 Vo=1E10 Vf=0 design verify
 compare "--jsonl on the table" "$table" --jsonl
-grep -q '^n=14.3137254901961$' <(LC_ALL=C "${qemu[@]}" "$calc.aarch64" design verify) || fail "the worked example's n on aarch64"
+jq -r '.design.results, .verification.results | to_entries[] | "\(.key)=\(.value)"' tests/data/worked_examples.json \
+  >"$build/worked-examples.txt"
+LC_ALL=C "${qemu[@]}" "$calc.aarch64" design verify | grep -Fxf "$build/worked-examples.txt" |
+  cmp -s - "$build/worked-examples.txt" || fail "the worked examples on aarch64"
 
 echo "20-aarch64: ${tests_summary:-no test summary} under qemu-aarch64; psr-calc identical on $compared output lines ($((SECONDS - started)) s)"

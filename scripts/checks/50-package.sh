@@ -5,7 +5,7 @@
 # PSR_BUILD_DIR=/some/dir packages an existing build there instead of build/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-scripts/ensure-packages.sh dpkg-dev file lintian desktop-file-utils man-db
+scripts/ensure-packages.sh dpkg-dev file lintian desktop-file-utils man-db jq
 work=$(mktemp -d /tmp/psr-package.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "50-package: $*" >&2; exit 1; }
@@ -66,8 +66,9 @@ changelog_version=$(dpkg-parsechangelog -l packaging/changelog -S Version)
   fail "packaging/changelog's latest entry is $changelog_version, the project is $version: add an entry"
 
 # 4. The packaged, stripped psr-calc gives the worked example of the design.
+jq -r '.design.results | to_entries[] | "\(.key)=\(.value)"' tests/data/worked_examples.json >"$work/example"
 LC_ALL=C "$work/root/usr/bin/psr-calc" design | sed -n '/^n=/,/^Rup=/p' >"$work/design"
-diff -u packaging/worked-example.txt "$work/design" || fail "the packaged psr-calc does not give the worked example"
+diff -u "$work/example" "$work/design" || fail "the packaged psr-calc does not give the worked example"
 
 # 5. The manual pages format without a warning, and the desktop entry validates.
 for page in psr-calc psr-designer; do
