@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Debian package from build/ and checks it: the exact file list, the
 # icon sizes, the dependencies, that they resolve in the archive, the packaged
-# psr-calc, the manual pages, the desktop entry and lintian.
+# psr-calc, the manual pages, the desktop entry, the AppStream metainfo and lintian.
 # PSR_BUILD_DIR=/some/dir packages an existing build there instead of build/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-scripts/ensure-packages.sh dpkg-dev file lintian desktop-file-utils man-db jq
+scripts/ensure-packages.sh dpkg-dev file lintian desktop-file-utils man-db jq appstream
 work=$(mktemp -d /tmp/psr-package.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "50-package: $*" >&2; exit 1; }
@@ -31,6 +31,7 @@ sizes="16 22 24 32 48 64 128 256"
 {
   printf '%s\n' /usr/bin/psr-calc /usr/bin/psr-designer \
     /usr/share/applications/psr-designer.desktop \
+    /usr/share/metainfo/io.github.psr_designer.PsrDesigner.metainfo.xml \
     /usr/share/icons/hicolor/scalable/apps/psr-designer.svg \
     /usr/share/man/man1/psr-calc.1.gz /usr/share/man/man1/psr-designer.1.gz \
     /usr/share/doc/psr-designer/copyright /usr/share/doc/psr-designer/changelog.gz
@@ -70,7 +71,8 @@ jq -r '.design.results | to_entries[] | "\(.key)=\(.value)"' tests/data/worked_e
 LC_ALL=C "$work/root/usr/bin/psr-calc" design | sed -n '/^n=/,/^Rup=/p' >"$work/design"
 diff -u "$work/example" "$work/design" || fail "the packaged psr-calc does not give the worked example"
 
-# 5. The manual pages format without a warning, and the desktop entry validates.
+# 5. The manual pages format without a warning; the desktop entry and the
+#    AppStream metainfo validate.
 for page in psr-calc psr-designer; do
   LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$work/root/usr/share/man/man1/$page.1.gz" \
     >/dev/null 2>"$work/man.log"
@@ -78,6 +80,9 @@ for page in psr-calc psr-designer; do
 done
 desktop-file-validate "$work/root/usr/share/applications/psr-designer.desktop" ||
   fail "the desktop entry does not validate"
+# --no-net: the screenshot's address is not fetched, so the check needs no network.
+appstreamcli validate --no-net "$work/root/usr/share/metainfo/io.github.psr_designer.PsrDesigner.metainfo.xml" ||
+  fail "the AppStream metainfo does not validate"
 
 # 6. lintian: errors and warnings fail the check. The informational tags are
 #    printed too; today they are the hardening flags that Debian's own builds
