@@ -23,9 +23,6 @@ constexpr std::uint64_t kQuietBit = 0x4000000000000000;  // set in quiet NaNs
 constexpr std::uint64_t kHalf = 0x8000000000000000;      // 1/2 as a 64-bit fraction
 constexpr std::uint32_t kExponentMask = 0x7FFF;
 
-// The NaN an x87 gives for an invalid operation ("real indefinite").
-constexpr Extended kDefaultNaN{0xC000000000000000, 0xFFFF};
-
 // Bit patterns of doubles: the exponent field, a quiet NaN's exponent and
 // quiet bit, the 52 fraction bits, and the default NaN.
 constexpr std::uint64_t kDoubleExponentMask = 0x7FF0000000000000;
@@ -36,8 +33,6 @@ constexpr std::uint64_t kDoubleDefaultNaN = 0xFFF8000000000000;
 constexpr Extended Pack(bool negative, std::uint32_t exp, std::uint64_t sig) {
   return {sig, static_cast<std::uint16_t>((static_cast<std::uint32_t>(negative) << 15) | exp)};
 }
-constexpr Extended Zero(bool negative) { return Pack(negative, 0, 0); }
-constexpr Extended Infinity(bool negative) { return Pack(negative, kExtMaxBiasedExponent, kIntegerBit); }
 
 struct Unpacked {
   std::uint64_t sig;  // bit 63 set
@@ -102,7 +97,7 @@ Extended PropagateNaN(Extended a, Kind ka, Extended b, Kind kb, unsigned& flags)
 
 inline Extended Invalid(unsigned& flags) {
   flags |= kExtInvalid;
-  return kDefaultNaN;
+  return kExtDefaultNaN;
 }
 
 // v shifted right by `count` bits; if any 1 bit is shifted out, the lowest bit
@@ -144,7 +139,7 @@ inline int CountLeadingZeros(U128 v) {
     return Pack(negative, static_cast<std::uint32_t>(rounded >> 63), rounded);
   }
   flags |= kExtOverflow;
-  return Infinity(negative);
+  return ExtInfinity(negative);
 }
 
 [[gnu::always_inline]] inline Extended RoundPack(bool negative, std::int32_t exp, U128 sig, unsigned& flags) {
@@ -166,7 +161,7 @@ inline int CountLeadingZeros(U128 v) {
     const int carry = static_cast<int>(sum >> 127);
     return RoundPack(a.negative, a.exp + carry, sum << (1 - carry), flags);
   }
-  if (distance == 0 && a.sig == b.sig) return Zero(false);  // exact cancellation is +0 to nearest
+  if (distance == 0 && a.sig == b.sig) return ExtZero(false);  // exact cancellation is +0 to nearest
   const U128 difference = (static_cast<U128>(a.sig) << 64) - ShiftRightJam(static_cast<U128>(b.sig) << 64, distance);
   const int shift = CountLeadingZeros(difference);
   return RoundPack(a.negative, a.exp - shift, difference << shift, flags);
@@ -206,9 +201,9 @@ Extended AddSpecial(Extended a, Extended b, bool subtract, unsigned& flags) {
   const bool b_negative = ExtIsNegative(b) != subtract;
   if (ka == Kind::kInfinity || kb == Kind::kInfinity) {
     if (ka == kb && a_negative != b_negative) return Invalid(flags);  // inf - inf
-    return Infinity(ka == Kind::kInfinity ? a_negative : b_negative);
+    return ExtInfinity(ka == Kind::kInfinity ? a_negative : b_negative);
   }
-  if (ka == Kind::kZero && kb == Kind::kZero) return Zero(a_negative && b_negative);
+  if (ka == Kind::kZero && kb == Kind::kZero) return ExtZero(a_negative && b_negative);
   // With one zero operand the other is the result; RoundPack gives its
   // canonical encoding.
   if (kb == Kind::kZero) {
@@ -232,9 +227,9 @@ Extended MulSpecial(Extended a, Extended b, unsigned& flags) {
   const bool negative = ExtIsNegative(a) != ExtIsNegative(b);
   if (ka == Kind::kInfinity || kb == Kind::kInfinity) {
     if (ka == Kind::kZero || kb == Kind::kZero) return Invalid(flags);  // 0 * inf
-    return Infinity(negative);
+    return ExtInfinity(negative);
   }
-  if (ka == Kind::kZero || kb == Kind::kZero) return Zero(negative);
+  if (ka == Kind::kZero || kb == Kind::kZero) return ExtZero(negative);
   return MulFinite(negative, Normalize(a), Normalize(b), flags);
 }
 
@@ -244,14 +239,14 @@ Extended DivSpecial(Extended a, Extended b, unsigned& flags) {
   if (ka == Kind::kUnsupported || kb == Kind::kUnsupported) return Invalid(flags);
   if (ka == Kind::kNaN || kb == Kind::kNaN) return PropagateNaN(a, ka, b, kb, flags);
   const bool negative = ExtIsNegative(a) != ExtIsNegative(b);
-  if (ka == Kind::kInfinity) return kb == Kind::kInfinity ? Invalid(flags) : Infinity(negative);
-  if (kb == Kind::kInfinity) return Zero(negative);
+  if (ka == Kind::kInfinity) return kb == Kind::kInfinity ? Invalid(flags) : ExtInfinity(negative);
+  if (kb == Kind::kInfinity) return ExtZero(negative);
   if (kb == Kind::kZero) {
     if (ka == Kind::kZero) return Invalid(flags);  // 0 / 0
     flags |= kExtZeroDivide;
-    return Infinity(negative);
+    return ExtInfinity(negative);
   }
-  if (ka == Kind::kZero) return Zero(negative);
+  if (ka == Kind::kZero) return ExtZero(negative);
   return DivFinite(negative, Normalize(a), Normalize(b), flags);
 }
 
@@ -268,17 +263,17 @@ Extended ExtFromDouble(double x) {
     return Pack(negative, exp + (kExtBias - 1023), kIntegerBit | (fraction << 11));
   }
   if (exp == 0x7FF) {
-    if (fraction == 0) return Infinity(negative);
+    if (fraction == 0) return ExtInfinity(negative);
     return Pack(negative, kExtMaxBiasedExponent, kIntegerBit | kQuietBit | (fraction << 11));
   }
-  if (fraction == 0) return Zero(negative);
+  if (fraction == 0) return ExtZero(negative);
   // Double subnormal: fraction * 2^-1074, normalized.
   const int shift = std::countl_zero(fraction);
   return Pack(negative, static_cast<std::uint32_t>(kExtBias - 1074 + 63 - shift), fraction << shift);
 }
 
 Extended ExtFromUint64(std::uint64_t n) {
-  if (n == 0) return Zero(false);
+  if (n == 0) return ExtZero(false);
   const int shift = std::countl_zero(n);
   return Pack(false, static_cast<std::uint32_t>(kExtBias + 63 - shift), n << shift);
 }
@@ -363,18 +358,18 @@ Extended ExtRoundToInteger(Extended x) {
   const Kind kind = Classify(x);
   if (kind != Kind::kFinite) [[unlikely]] {
     if (kind == Kind::kNaN) return Quieted(x);
-    return kind == Kind::kUnsupported ? kDefaultNaN : x;
+    return kind == Kind::kUnsupported ? kExtDefaultNaN : x;
   }
   const Unpacked n = Normalize(x);
   const std::int32_t e = n.exp - kExtBias;
   if (e >= 63) return x;                  // no fraction bits
-  if (e < -1) return Zero(n.negative);   // |x| < 1/2
+  if (e < -1) return ExtZero(n.negative);   // |x| < 1/2
   // 1 to 64 fraction bits: split at the binary point, round the integer part.
   const U128 split = (static_cast<U128>(n.sig) << 64) >> (63 - e);
   std::uint64_t integer = static_cast<std::uint64_t>(split >> 64);
   const auto fraction = static_cast<std::uint64_t>(split);
   integer += static_cast<std::uint64_t>(fraction > kHalf || (fraction == kHalf && (integer & 1) != 0));
-  if (integer == 0) return Zero(n.negative);
+  if (integer == 0) return ExtZero(n.negative);
   const int shift = std::countl_zero(integer);
   return Pack(n.negative, static_cast<std::uint32_t>(kExtBias + 63 - shift), integer << shift);
 }

@@ -13,6 +13,7 @@
 #include "decimal_separator.hpp"
 #include "errors.hpp"
 #include "extended.hpp"
+#include "extended_print.hpp"
 #include "fields.hpp"
 #include "number_to_text.hpp"
 #include "text_to_number.hpp"
@@ -29,9 +30,9 @@ constexpr char kSeparators[] = {'.', ','};
 // library reads zero as well.
 constexpr std::size_t kLongestComparedText = 4000;
 
-// Exponents from 500 up stop the exponent's digits early and make the text no
-// number, where strtod reads it; the comparison of rejected texts leaves them out.
-constexpr std::int64_t kExponentDigitLimit = 500;
+// Exponents from kExponentDigitLimit up stop the exponent's digits early and
+// make the text no number, where strtod reads it; the comparison of rejected
+// texts leaves them out.
 
 // The relative error of the extended value a reading ends with: two
 // roundings per digit (times ten, plus the digit) once the digits leave the
@@ -62,12 +63,7 @@ std::string Hex(double x) {
   return buffer;
 }
 
-std::string Hex(const Extended& x) {
-  char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "{%04x %016llx}", static_cast<unsigned>(x.sign_exponent),
-                static_cast<unsigned long long>(x.significand));
-  return buffer;
-}
+std::string Hex(const Extended& x) { return ExtendedHex(x); }
 
 std::string Failure(std::string_view text, char separator, const std::string& what) {
   return "separator '" + std::string(1, separator) + "', text \"" + Printable(text) + "\": " + what;

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "extended.hpp"
+#include "extended_print.hpp"
 
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__LDBL_MANT_DIG__) && __LDBL_MANT_DIG__ == 64
 #define PSR_HAVE_X87_LONG_DOUBLE 1
@@ -43,12 +44,6 @@ constexpr std::int32_t kLowestDraw = -62;    // biased exponents below 1 denote 
 
 Extended Pack(bool negative, std::int32_t exp, std::uint64_t sig) {
   return {sig, static_cast<std::uint16_t>((negative ? 0x8000 : 0) | exp)};
-}
-
-std::string Hex(Extended x) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04X:%016llX", x.sign_exponent, static_cast<unsigned long long>(x.significand));
-  return text;
 }
 
 // ---- The hardware side. Operands and results pass through volatile memory
@@ -397,8 +392,8 @@ Reached CheckBinary(Op op) {
     reached.Count(hard, hard_flags);
     if (soft != hard || soft_flags != hard_flags) {
       if (++mismatches <= kReportedMismatches) {
-        ADD_FAILURE() << "draw " << i << ": " << Hex(a) << " op " << static_cast<int>(op) << " " << Hex(b)
-                      << " gives " << Hex(soft) << " flags " << soft_flags << ", the x87 " << Hex(hard)
+        ADD_FAILURE() << "draw " << i << ": " << ExtendedHex(a) << " op " << static_cast<int>(op) << " " << ExtendedHex(b)
+                      << " gives " << ExtendedHex(soft) << " flags " << soft_flags << ", the x87 " << ExtendedHex(hard)
                       << " flags " << hard_flags;
       }
     }
@@ -432,7 +427,7 @@ TEST(ExtendedX87Test, ToDoubleMatchesHardware) {
     if ((hard_flags & kExtOverflow) != 0) ++overflow;
     if (soft != hard || soft_flags != hard_flags) {
       if (++mismatches <= kReportedMismatches) {
-        ADD_FAILURE() << "draw " << i << ": " << Hex(x) << " gives " << std::hex << soft << " flags " << soft_flags
+        ADD_FAILURE() << "draw " << i << ": " << ExtendedHex(x) << " gives " << std::hex << soft << " flags " << soft_flags
                       << ", the x87 " << hard << " flags " << hard_flags;
       }
     }
@@ -452,7 +447,7 @@ TEST(ExtendedX87Test, RoundToIntegerMatchesHardware) {
     const Extended hard = HardwareRoundToInteger(x);
     TakeHardwareFlags();
     if (soft != hard && ++mismatches <= kReportedMismatches) {
-      ADD_FAILURE() << "draw " << i << ": " << Hex(x) << " gives " << Hex(soft) << ", the x87 " << Hex(hard);
+      ADD_FAILURE() << "draw " << i << ": " << ExtendedHex(x) << " gives " << ExtendedHex(soft) << ", the x87 " << ExtendedHex(hard);
     }
   }
   EXPECT_EQ(mismatches, 0) << "of " << kDrawsPerOperation;
@@ -467,8 +462,8 @@ TEST(ExtendedX87Test, FromDoubleAndCompareMatchHardware) {
     const Extended soft = ExtFromDouble(d);
     const Extended hard = HardwareFromDouble(d);
     if (soft != hard && ++mismatches <= kReportedMismatches) {
-      ADD_FAILURE() << "draw " << i << ": " << std::hexfloat << d << " gives " << Hex(soft) << ", the x87 "
-                    << Hex(hard);
+      ADD_FAILURE() << "draw " << i << ": " << std::hexfloat << d << " gives " << ExtendedHex(soft) << ", the x87 "
+                    << ExtendedHex(hard);
     }
     // Comparison of finite values, the second one often the first's
     // neighbour or its negation.
@@ -481,7 +476,7 @@ TEST(ExtendedX87Test, FromDoubleAndCompareMatchHardware) {
     const long double y = ToLongDouble(b);
     const int expected = x < y ? -1 : (x > y ? 1 : 0);
     if (ExtCompare(a, b) != expected && ++mismatches <= kReportedMismatches) {
-      ADD_FAILURE() << "draw " << i << ": compare " << Hex(a) << " with " << Hex(b) << " gives "
+      ADD_FAILURE() << "draw " << i << ": compare " << ExtendedHex(a) << " with " << ExtendedHex(b) << " gives "
                     << ExtCompare(a, b) << ", the x87 " << expected;
     }
   }

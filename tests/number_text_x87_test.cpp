@@ -33,7 +33,7 @@ long double Hardware(Extended x) {
 // 10^|k| applied in at most three table steps, with hardware operations.
 long double HardwareScale(long double x, std::int64_t k) {
   const std::int64_t n = k < 0 ? -k : k;
-  if (n >= 5120) return k < 0 ? x * 0.0L : x * HUGE_VALL;
+  if (n >= kScaleLimit) return k < 0 ? x * 0.0L : x * HUGE_VALL;
   const int factors[] = {static_cast<int>(n % 32), static_cast<int>(32 * ((n / 32) % 16)),
                          static_cast<int>(512 * (n / 512))};
   for (int j : factors) {
