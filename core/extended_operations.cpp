@@ -1,82 +1,18 @@
-// Extended precision arithmetic in integer code. Each operation unpacks its
-// operands, settles the special cases (zeros, infinities, NaNs and the
-// encodings an x87 rejects), computes the exact result or enough of it to
-// round, and hands it to RoundPack, the one place where results are rounded
-// and packed.
-//
-// Internally a finite non-zero value is a 64-bit significand `sig` with bit 63
-// set and an exponent `exp` on the format's biased scale, which may fall below
-// 1 for values in the subnormal range:
-//   value = sig * 2^(exp - 16383 - 63).
-#include "extended.hpp"
-
+// The four operations of the extended arithmetic in integer code. Each
+// operation unpacks its operands, settles the special cases (zeros,
+// infinities, NaNs and the encodings an x87 rejects), computes the exact
+// result or enough of it to round, and hands it to RoundPack, the one place
+// where results are rounded and packed.
 #include <bit>
 #include <utility>
+
+#include "extended.hpp"
+#include "extended_bits.hpp"
 
 namespace psr {
 namespace {
 
-__extension__ typedef unsigned __int128 U128;
-
-constexpr std::uint64_t kIntegerBit = 0x8000000000000000;
-constexpr std::uint64_t kQuietBit = 0x4000000000000000;  // set in quiet NaNs
-constexpr std::uint64_t kHalf = 0x8000000000000000;      // 1/2 as a 64-bit fraction
-constexpr std::uint32_t kExponentMask = 0x7FFF;
-
-// Bit patterns of doubles: the exponent field, a quiet NaN's exponent and
-// quiet bit, the 52 fraction bits, and the default NaN.
-constexpr std::uint64_t kDoubleExponentMask = 0x7FF0000000000000;
-constexpr std::uint64_t kDoubleQuietNaN = 0x7FF8000000000000;
-constexpr std::uint64_t kDoubleFractionMask = 0x000FFFFFFFFFFFFF;
-constexpr std::uint64_t kDoubleDefaultNaN = 0xFFF8000000000000;
-
-constexpr Extended Pack(bool negative, std::uint32_t exp, std::uint64_t sig) {
-  return {sig, static_cast<std::uint16_t>((static_cast<std::uint32_t>(negative) << 15) | exp)};
-}
-
-struct Unpacked {
-  std::uint64_t sig;  // bit 63 set
-  std::int32_t exp;   // biased, below 1 for subnormal values
-  bool negative;
-};
-
-// A normal value: exponent field 1..0x7FFE and the integer bit set. Both
-// operands normal is the common case and skips all special handling.
-inline bool IsNormal(Extended x) {
-  return ((x.sign_exponent & kExponentMask) - 1u) < 0x7FFEu && (x.significand >> 63) != 0;
-}
-
-inline Unpacked UnpackNormal(Extended x) {
-  return {x.significand, static_cast<std::int32_t>(x.sign_exponent & kExponentMask), ExtIsNegative(x)};
-}
-
-enum class Kind { kFinite, kZero, kInfinity, kNaN, kUnsupported };
-
-// Unnormals (integer bit clear with a non-zero exponent field) and
-// pseudo-infinities/NaNs (exponent field all ones, integer bit clear) are
-// rejected by the x87 as invalid operands. Exponent field 0 with the integer
-// bit set (a pseudo-denormal) is read like a subnormal.
-inline Kind Classify(Extended x) {
-  const std::uint32_t exp = x.sign_exponent & kExponentMask;
-  const bool integer_bit = (x.significand >> 63) != 0;
-  if (exp == kExtMaxBiasedExponent) {
-    if (!integer_bit) return Kind::kUnsupported;
-    return (x.significand << 1) != 0 ? Kind::kNaN : Kind::kInfinity;
-  }
-  if (exp == 0) return x.significand != 0 ? Kind::kFinite : Kind::kZero;
-  return integer_bit ? Kind::kFinite : Kind::kUnsupported;
-}
-
-// A finite non-zero value of any encoding, with its significand shifted up
-// until bit 63 is set. Exponent field 0 stands for 2^(1 - 16383).
-inline Unpacked Normalize(Extended x) {
-  const std::int32_t exp = static_cast<std::int32_t>(x.sign_exponent & kExponentMask);
-  const int shift = std::countl_zero(x.significand);
-  return {x.significand << shift, (exp == 0 ? 1 : exp) - shift, ExtIsNegative(x)};
-}
-
-inline bool IsSignalingNaN(Extended x) { return (x.significand & kQuietBit) == 0; }
-inline Extended Quieted(Extended x) { return {x.significand | kQuietBit, x.sign_exponent}; }
+using namespace extended_bits;
 
 // The NaN result when at least one operand is a NaN, chosen as the x87 does:
 // a quiet NaN operand wins over a signaling one; between two of the same kind
@@ -250,33 +186,8 @@ Extended DivSpecial(Extended a, Extended b, unsigned& flags) {
   return DivFinite(negative, Normalize(a), Normalize(b), flags);
 }
 
+
 }  // namespace
-
-Extended ExtFromDouble(double x) {
-  const auto bits = std::bit_cast<std::uint64_t>(x);
-  const bool negative = (bits >> 63) != 0;
-  const auto exp = static_cast<std::uint32_t>((bits >> 52) & 0x7FF);
-  const std::uint64_t fraction = bits & kDoubleFractionMask;
-  // Double exponents (bias 1023) move to bias 16383; the 52 fraction bits
-  // move to the top of the 64-bit significand below the integer bit.
-  if (exp != 0 && exp != 0x7FF) [[likely]] {
-    return Pack(negative, exp + (kExtBias - 1023), kIntegerBit | (fraction << 11));
-  }
-  if (exp == 0x7FF) {
-    if (fraction == 0) return ExtInfinity(negative);
-    return Pack(negative, kExtMaxBiasedExponent, kIntegerBit | kQuietBit | (fraction << 11));
-  }
-  if (fraction == 0) return ExtZero(negative);
-  // Double subnormal: fraction * 2^-1074, normalized.
-  const int shift = std::countl_zero(fraction);
-  return Pack(negative, static_cast<std::uint32_t>(kExtBias - 1074 + 63 - shift), fraction << shift);
-}
-
-Extended ExtFromUint64(std::uint64_t n) {
-  if (n == 0) return ExtZero(false);
-  const int shift = std::countl_zero(n);
-  return Pack(false, static_cast<std::uint32_t>(kExtBias + 63 - shift), n << shift);
-}
 
 Extended ExtAdd(Extended a, Extended b, unsigned& flags) {
   if (IsNormal(a) && IsNormal(b)) [[likely]] return AddFinite(UnpackNormal(a), UnpackNormal(b), flags);
@@ -304,113 +215,6 @@ Extended ExtDiv(Extended a, Extended b, unsigned& flags) {
     return DivFinite(ExtIsNegative(a) != ExtIsNegative(b), UnpackNormal(a), UnpackNormal(b), flags);
   }
   return DivSpecial(a, b, flags);
-}
-
-// Rounding to a double: the 64-bit significand keeps its top 53 bits in the
-// normal range, fewer in the subnormal range, where the value is rounded once
-// to a multiple of 2^-1074.
-double ExtToDouble(Extended x, unsigned& flags) {
-  const std::uint64_t sign = static_cast<std::uint64_t>(ExtIsNegative(x)) << 63;
-  const Kind kind = Classify(x);
-  if (kind != Kind::kFinite) [[unlikely]] {
-    switch (kind) {
-      case Kind::kZero:
-        return std::bit_cast<double>(sign);
-      case Kind::kInfinity:
-        return std::bit_cast<double>(sign | kDoubleExponentMask);
-      case Kind::kNaN:
-        // The x87 keeps the top 52 fraction bits, quieting a signaling NaN.
-        if (IsSignalingNaN(x)) flags |= kExtInvalid;
-        return std::bit_cast<double>(sign | kDoubleQuietNaN | ((x.significand >> 11) & kDoubleFractionMask));
-      default:
-        flags |= kExtInvalid;
-        return std::bit_cast<double>(kDoubleDefaultNaN);
-    }
-  }
-  const Unpacked n = Normalize(x);
-  const std::int32_t e = n.exp - kExtBias;  // 2^e <= |x| < 2^(e+1)
-  if (e >= -1022 && e <= 1023) [[likely]] {
-    // 11 bits are dropped; 0x400 is half their unit. The biased exponent is
-    // e + 1023: the field gets e + 1022, and adding the 53-bit m, whose bit
-    // 52 is set, adds the missing one. A carry to 2^53 adds one more and
-    // clears the fraction: the next binade, or infinity from 2^1024 on.
-    std::uint64_t m = n.sig >> 11;
-    const std::uint64_t rest = n.sig & 0x7FF;
-    m += static_cast<std::uint64_t>(rest > 0x400 || (rest == 0x400 && (m & 1) != 0));
-    const std::uint64_t bits = (static_cast<std::uint64_t>(e + 1022) << 52) + m;
-    if (bits < kDoubleExponentMask) [[likely]] return std::bit_cast<double>(sign | bits);
-  } else if (e < -1022) {
-    // |x| = sig * 2^(e - 63); in units of 2^-1074 that is sig >> (-1011 - e).
-    // From a shift of 65 on, |x| < 2^-1075 rounds to zero.
-    const std::int32_t shift = -1011 - e;  // >= 12
-    if (shift > 64) return std::bit_cast<double>(sign);
-    const U128 scaled = (static_cast<U128>(n.sig) << 64) >> shift;
-    std::uint64_t m = static_cast<std::uint64_t>(scaled >> 64);
-    const auto rest = static_cast<std::uint64_t>(scaled);
-    m += static_cast<std::uint64_t>(rest > kHalf || (rest == kHalf && (m & 1) != 0));
-    return std::bit_cast<double>(sign | m);  // m = 2^52 is the smallest normal
-  }
-  flags |= kExtOverflow;
-  return std::bit_cast<double>(sign | kDoubleExponentMask);
-}
-
-Extended ExtRoundToInteger(Extended x) {
-  const Kind kind = Classify(x);
-  if (kind != Kind::kFinite) [[unlikely]] {
-    if (kind == Kind::kNaN) return Quieted(x);
-    return kind == Kind::kUnsupported ? kExtDefaultNaN : x;
-  }
-  const Unpacked n = Normalize(x);
-  const std::int32_t e = n.exp - kExtBias;
-  if (e >= 63) return x;                  // no fraction bits
-  if (e < -1) return ExtZero(n.negative);   // |x| < 1/2
-  // 1 to 64 fraction bits: split at the binary point, round the integer part.
-  const U128 split = (static_cast<U128>(n.sig) << 64) >> (63 - e);
-  std::uint64_t integer = static_cast<std::uint64_t>(split >> 64);
-  const auto fraction = static_cast<std::uint64_t>(split);
-  integer += static_cast<std::uint64_t>(fraction > kHalf || (fraction == kHalf && (integer & 1) != 0));
-  if (integer == 0) return ExtZero(n.negative);
-  const int shift = std::countl_zero(integer);
-  return Pack(n.negative, static_cast<std::uint32_t>(kExtBias + 63 - shift), integer << shift);
-}
-
-bool ExtToUint64(Extended x, std::uint64_t& out) {
-  const Kind kind = Classify(x);
-  if (kind == Kind::kZero) {
-    out = 0;
-    return true;
-  }
-  if (kind != Kind::kFinite || ExtIsNegative(x)) return false;
-  const Unpacked n = Normalize(x);
-  const std::int32_t e = n.exp - kExtBias;
-  if (e < 0 || e > 63) return false;
-  const int fraction_bits = 63 - e;
-  if (fraction_bits != 0 && (n.sig << (64 - fraction_bits)) != 0) return false;
-  out = n.sig >> fraction_bits;
-  return true;
-}
-
-int ExtCompare(Extended a, Extended b) {
-  // Magnitudes order like (exponent field, significand) pairs; field 0 counts
-  // as 1 so that a pseudo-denormal equals its normal twin. Zeros of either
-  // sign compare equal.
-  const auto key = [](Extended x) {
-    const std::uint32_t exp = x.sign_exponent & kExponentMask;
-    return x.significand == 0 && exp == 0 ? U128{0} : (static_cast<U128>(exp == 0 ? 1 : exp) << 64) | x.significand;
-  };
-  const U128 ka = key(a);
-  const U128 kb = key(b);
-  if (ka == 0 && kb == 0) return 0;
-  const bool a_negative = ExtIsNegative(a) && ka != 0;
-  const bool b_negative = ExtIsNegative(b) && kb != 0;
-  if (a_negative != b_negative) return a_negative ? -1 : 1;
-  const int magnitude = ka < kb ? -1 : (ka > kb ? 1 : 0);
-  return a_negative ? -magnitude : magnitude;
-}
-
-int ExtBinaryExponent(Extended x) {
-  const std::int32_t exp = static_cast<std::int32_t>(x.sign_exponent & kExponentMask);
-  return (exp == 0 ? 1 : exp) - std::countl_zero(x.significand) - kExtBias;
 }
 
 }  // namespace psr
