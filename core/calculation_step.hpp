@@ -18,32 +18,45 @@ namespace psr {
 
 inline constexpr std::size_t kMaxOperands = 6;
 
-// What is wrong with a step, or nothing: more fields than a step can read, a
-// field read twice, a field the formula uses but the step does not read
-// (its value would be missing), or one it reads but the formula does not use
-// (its text could stop the chain for nothing).
-constexpr const char* StepFault(std::span<const Field> reads, const Formula& formula) {
-  if (reads.size() > kMaxOperands) return "more operands than kMaxOperands";
+// What can be wrong with a step: more fields than a step can read, a field
+// read twice, a field the formula uses but the step does not read (its value
+// would be missing), or one it reads but the formula does not use (its text
+// could stop the chain for nothing).
+enum class StepFault : std::uint8_t { None, TooManyOperands, FieldReadTwice, UsesUnreadField, ReadsUnusedField };
+
+constexpr StepFault FindStepFault(std::span<const Field> reads, const Formula& formula) {
+  if (reads.size() > kMaxOperands) return StepFault::TooManyOperands;
   std::uint64_t read = 0;
   for (Field field : reads) {
     const std::uint64_t bit = std::uint64_t{1} << static_cast<int>(field);
-    if (read & bit) return "a field read twice";
+    if (read & bit) return StepFault::FieldReadTwice;
     read |= bit;
   }
   const std::uint64_t used = formula.FieldsUsed();
-  if (used & ~read) return "the formula uses a field that the step does not read";
-  if (read & ~used) return "the step reads a field that the formula does not use";
-  return nullptr;
+  if (used & ~read) return StepFault::UsesUnreadField;
+  if (read & ~used) return StepFault::ReadsUnusedField;
+  return StepFault::None;
 }
 
-// Called only for a faulty step table; it is not constexpr, so the table
-// does not compile.
-[[noreturn]] inline void RejectStep(const char* fault) { throw std::logic_error(fault); }
+// Called only for a faulty row of a step table. They are not constexpr, so
+// such a table does not compile, and the compiler's message names the fault.
+namespace step_table_error {
+[[noreturn]] inline void MoreOperandsThanKMaxOperands() { throw std::logic_error("too many operands"); }
+[[noreturn]] inline void FieldReadTwice() { throw std::logic_error("a field read twice"); }
+[[noreturn]] inline void FormulaUsesAFieldTheStepDoesNotRead() { throw std::logic_error("an unread field"); }
+[[noreturn]] inline void StepReadsAFieldTheFormulaDoesNotUse() { throw std::logic_error("an unused field"); }
+}  // namespace step_table_error
 
 struct CalculationStep {
   consteval CalculationStep(Field result_field, std::initializer_list<Field> read_order, const Formula& f)
       : result(result_field), read_count(read_order.size()), formula(f) {
-    if (const char* fault = StepFault({read_order.begin(), read_order.size()}, f)) RejectStep(fault);
+    switch (FindStepFault({read_order.begin(), read_order.size()}, f)) {
+      case StepFault::None: break;
+      case StepFault::TooManyOperands: step_table_error::MoreOperandsThanKMaxOperands();
+      case StepFault::FieldReadTwice: step_table_error::FieldReadTwice();
+      case StepFault::UsesUnreadField: step_table_error::FormulaUsesAFieldTheStepDoesNotRead();
+      case StepFault::ReadsUnusedField: step_table_error::StepReadsAFieldTheFormulaDoesNotUse();
+    }
     std::size_t k = 0;
     for (Field field : read_order) reads[k++] = field;
   }

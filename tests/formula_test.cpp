@@ -70,30 +70,28 @@ TEST(Formula, EvaluatesInTheGroupingWritten) {
   EXPECT_THROW(Evaluate(x[Io] / x[Io], operands), EInvalidOp);
 }
 
-// A step table is checked as it compiles; StepFault is the check.
+// A step table is checked as it compiles; FindStepFault is the check.
 TEST(Formula, StepsWhoseReadsAndFormulaDisagreeAreRefused) {
   struct Case {
     const char* name;
     std::vector<Field> reads;
     Formula formula;
-    const char* fault;
+    StepFault fault;
   };
   const Formula ratio = x[Vor] / (x[Vo] + x[Vf]);
   const Case cases[] = {
-      {"reads what it uses", {Vor, Vo, Vf}, ratio, nullptr},
-      {"the read order is free", {Vf, Vor, Vo}, ratio, nullptr},
-      {"a field used twice is read once", {Ipeak, Vo}, (x[Vo] * x[Ipeak]) * x[Ipeak], nullptr},
-      {"operand left off the list", {Vor, Vo}, ratio, "the formula uses a field that the step does not read"},
-      {"operand the formula does not use", {Vor, Vo, Vf, Io}, ratio,
-       "the step reads a field that the formula does not use"},
-      {"operand read twice", {Vor, Vo, Vf, Vo}, ratio, "a field read twice"},
+      {"reads what it uses", {Vor, Vo, Vf}, ratio, StepFault::None},
+      {"the read order is free", {Vf, Vor, Vo}, ratio, StepFault::None},
+      {"a field used twice is read once", {Ipeak, Vo}, (x[Vo] * x[Ipeak]) * x[Ipeak], StepFault::None},
+      {"operand left off the list", {Vor, Vo}, ratio, StepFault::UsesUnreadField},
+      {"operand the formula does not use", {Vor, Vo, Vf, Io}, ratio, StepFault::ReadsUnusedField},
+      {"operand read twice", {Vor, Vo, Vf, Vo}, ratio, StepFault::FieldReadTwice},
       {"seventh operand", {Vo, Vf, Vor, Io, Kt, n, Ipeak},
-       (x[Vo] + x[Vf] + x[Vor] + x[Io] + x[Kt] + x[n]) * x[Ipeak], "more operands than kMaxOperands"},
+       (x[Vo] + x[Vf] + x[Vor] + x[Io] + x[Kt] + x[n]) * x[Ipeak], StepFault::TooManyOperands},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const char* fault = StepFault(c.reads, c.formula);
-    EXPECT_EQ(std::string(fault ? fault : ""), std::string(c.fault ? c.fault : ""));
+    EXPECT_EQ(FindStepFault(c.reads, c.formula), c.fault);
   }
 }
 
