@@ -66,10 +66,13 @@ changelog_version=$(dpkg-parsechangelog -l packaging/changelog -S Version)
 [ "$changelog_version" = "$version" ] ||
   fail "packaging/changelog's latest entry is $changelog_version, the project is $version: add an entry"
 
-# 4. The packaged, stripped psr-calc gives the worked example of the design.
+# 4. The packaged, stripped psr-calc gives the worked example of the design, and
+#    the manual page shows it as it is.
 jq -r '.design.results | to_entries[] | "\(.key)=\(.value)"' tests/data/worked_examples.json >"$work/example"
 LC_ALL=C "$work/root/usr/bin/psr-calc" design | sed -n '/^n=/,/^Rup=/p' >"$work/design"
 diff -u "$work/example" "$work/design" || fail "the packaged psr-calc does not give the worked example"
+sed -n '/^n=/,/^Rup=/p' packaging/psr-calc.1 | diff -u "$work/example" - ||
+  fail "the example of psr-calc.1 differs from the worked example (tests/data/worked_examples.json)"
 
 # 5. The manual pages format without a warning; the desktop entry and the
 #    AppStream metainfo validate.
