@@ -4,6 +4,7 @@
 // result or enough of it to round, and hands it to RoundPack, the one place
 // where results are rounded and packed.
 #include <bit>
+#include <optional>
 #include <utility>
 
 #include "extended.hpp"
@@ -128,11 +129,18 @@ inline int CountLeadingZeros(U128 v) {
   return RoundPack(negative, a.exp - b.exp + kExtBias - 1 + not_less, quotient, rest, flags);
 }
 
+// The result when an operand is an encoding the x87 rejects (the default
+// NaN) or a NaN; nothing when both are numbers or infinities.
+std::optional<Extended> NaNResult(Extended a, Kind ka, Extended b, Kind kb, unsigned& flags) {
+  if (ka == Kind::kUnsupported || kb == Kind::kUnsupported) return Invalid(flags);
+  if (ka == Kind::kNaN || kb == Kind::kNaN) return PropagateNaN(a, ka, b, kb, flags);
+  return std::nullopt;
+}
+
 Extended AddSpecial(Extended a, Extended b, bool subtract, unsigned& flags) {
   const Kind ka = Classify(a);
   const Kind kb = Classify(b);
-  if (ka == Kind::kUnsupported || kb == Kind::kUnsupported) return Invalid(flags);
-  if (ka == Kind::kNaN || kb == Kind::kNaN) return PropagateNaN(a, ka, b, kb, flags);
+  if (const std::optional<Extended> nan = NaNResult(a, ka, b, kb, flags)) return *nan;
   const bool a_negative = ExtIsNegative(a);
   const bool b_negative = ExtIsNegative(b) != subtract;
   if (ka == Kind::kInfinity || kb == Kind::kInfinity) {
@@ -158,8 +166,7 @@ Extended AddSpecial(Extended a, Extended b, bool subtract, unsigned& flags) {
 Extended MulSpecial(Extended a, Extended b, unsigned& flags) {
   const Kind ka = Classify(a);
   const Kind kb = Classify(b);
-  if (ka == Kind::kUnsupported || kb == Kind::kUnsupported) return Invalid(flags);
-  if (ka == Kind::kNaN || kb == Kind::kNaN) return PropagateNaN(a, ka, b, kb, flags);
+  if (const std::optional<Extended> nan = NaNResult(a, ka, b, kb, flags)) return *nan;
   const bool negative = ExtIsNegative(a) != ExtIsNegative(b);
   if (ka == Kind::kInfinity || kb == Kind::kInfinity) {
     if (ka == Kind::kZero || kb == Kind::kZero) return Invalid(flags);  // 0 * inf
@@ -172,8 +179,7 @@ Extended MulSpecial(Extended a, Extended b, unsigned& flags) {
 Extended DivSpecial(Extended a, Extended b, unsigned& flags) {
   const Kind ka = Classify(a);
   const Kind kb = Classify(b);
-  if (ka == Kind::kUnsupported || kb == Kind::kUnsupported) return Invalid(flags);
-  if (ka == Kind::kNaN || kb == Kind::kNaN) return PropagateNaN(a, ka, b, kb, flags);
+  if (const std::optional<Extended> nan = NaNResult(a, ka, b, kb, flags)) return *nan;
   const bool negative = ExtIsNegative(a) != ExtIsNegative(b);
   if (ka == Kind::kInfinity) return kb == Kind::kInfinity ? Invalid(flags) : ExtInfinity(negative);
   if (kb == Kind::kInfinity) return ExtZero(negative);
