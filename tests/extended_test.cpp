@@ -231,6 +231,7 @@ TEST(ExtendedConversionTest, FromUint64IsExact) {
   EXPECT_EQ(ExtFromUint64(0), kZero);
   EXPECT_EQ(ExtFromUint64(1), kOne);
   EXPECT_EQ(ExtFromUint64(10), Ext(3, 0xA000000000000000));
+  EXPECT_EQ(ExtFromUint64(10), kExtTen);
   EXPECT_EQ(ExtFromUint64(kAllOnes), Ext(63, kAllOnes));
 }
 
