@@ -1,9 +1,7 @@
 #include "calc_process.hpp"
 
 #include <fcntl.h>
-#include <malloc.h>
 #include <poll.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,7 +96,8 @@ CalcRun RunCalc(const std::vector<std::string>& arguments, const CalcStdin& inpu
       break;
   }
 
-  std::vector<std::string> words{PSR_CALC_PATH};
+  const int peak = UnnamedFile();
+  std::vector<std::string> words{PSR_PEAK_MEMORY_RUNNER_PATH, PSR_CALC_PATH};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
@@ -111,13 +110,13 @@ CalcRun RunCalc(const std::vector<std::string>& arguments, const CalcStdin& inpu
   }
   environment.push_back(nullptr);
 
-  malloc_trim(0);
   const pid_t child = fork();
   if (child == 0) {
     if (to == CalcOutput::ClosedPipe) signal(SIGPIPE, SIG_IGN);  // an ignored signal stays ignored across exec
     dup2(in, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
+    dup2(peak, 3);
     execve(argv[0], argv.data(), environment.data());
     _exit(127);
   }
@@ -132,11 +131,11 @@ CalcRun RunCalc(const std::vector<std::string>& arguments, const CalcStdin& inpu
     close(pipe_ends[0]);
   }
   int status = 0;
-  rusage usage{};
-  while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.peak_kib = usage.ru_maxrss;
+  run.status = WIFEXITED(status) && WEXITSTATUS(status) < 128 ? WEXITSTATUS(status) : -1;
+  run.peak_kib = std::stol("0" + ReadFile(peak));
+  close(peak);
   if (to == CalcOutput::File) {
     run.out = ReadFile(out);
     close(out);

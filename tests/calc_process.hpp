@@ -39,7 +39,7 @@ struct CalcRun {
   int status = -1;  // the exit status, -1 when the process did not exit
   std::string out;
   std::string err;
-  long peak_kib = 0;  // the process's peak resident memory
+  long peak_kib = 0;  // the process's peak resident memory, measured apart from the test's own
 };
 
 CalcRun RunCalc(const std::vector<std::string>& arguments, const CalcStdin& input, CalcInput from = CalcInput::Text,
