@@ -134,7 +134,8 @@ CalcRun RunCalc(const std::vector<std::string>& arguments, const CalcStdin& inpu
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   run.status = WIFEXITED(status) && WEXITSTATUS(status) < 128 ? WEXITSTATUS(status) : -1;
-  run.peak_kib = std::stol("0" + ReadFile(peak));
+  const std::string peak_text = ReadFile(peak);
+  run.peak_kib = peak_text.empty() ? 0 : std::stol(peak_text);
   close(peak);
   if (to == CalcOutput::File) {
     run.out = ReadFile(out);

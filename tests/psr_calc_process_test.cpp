@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,15 +16,6 @@ namespace psr::cli {
 namespace {
 
 using namespace std::string_literals;
-
-// Each line of the output as a JSON value.
-std::vector<nlohmann::json> ParseLines(const std::string& output) {
-  std::istringstream lines(output);
-  std::string line;
-  std::vector<nlohmann::json> parsed;
-  while (std::getline(lines, line)) parsed.push_back(nlohmann::json::parse(line));
-  return parsed;
-}
 
 long LineCount(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
 
@@ -154,11 +144,9 @@ TEST(PsrCalcProcess, UsageErrorsExitTwoWithOneLine) {
 TEST(PsrCalcProcess, JsonLinesGoesOnAfterErrors) {
   const CalcRun run = RunCalc({"--jsonl"}, "[\"design\"]\nnot json\n\n[\"Vo=6\",\"design\"]\n");
   EXPECT_EQ(run.status, 0);
-  const std::vector<nlohmann::json> answers = ParseLines(run.out);
-  ASSERT_EQ(answers.size(), 3u);
-  EXPECT_EQ(answers[0]["Rup"], "95.8148148148147");
-  EXPECT_TRUE(answers[1].contains("error"));
-  EXPECT_EQ(answers[2]["Vo"], "6");
+  EXPECT_EQ(run.out, AnswerJsonLine("[\"design\"]") + "\n" + AnswerJsonLine("not json") + "\n" +
+                         AnswerJsonLine("[\"Vo=6\",\"design\"]") + "\n");
+  EXPECT_NE(run.out.find("\"Rup\": \"95.8148148148147\""), std::string::npos);
   EXPECT_TRUE(run.err.empty());
 }
 
