@@ -161,7 +161,7 @@ struct HostileCase {
   std::string (*out)();  // the whole standard output expected (computed in the test, not at start-up)
   int status;
   std::string err;        // the whole standard error expected
-  long max_peak_kib = 0;  // a bound on the process's peak resident memory, when set
+  long max_extra_peak_kib = 0;  // when set, a bound on the peak memory beyond that of a run on one ordinary line
 };
 
 void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
@@ -183,18 +183,19 @@ const std::string kDesigns = "[\"design\"]\n";
 // A hostile line of 50 MB; today's lines are a few hundred bytes.
 constexpr std::size_t kHostileBytes = 50'000'000;
 // Whether the line is skipped or judged at its first elements, it must not
-// be held in memory: the whole process stays well below the line's size
-// (with room for a sanitizer's own memory).
-constexpr long kHostileMaxPeakKib = 32 * 1024;
+// be held in memory, not even up to the default line limit of 16 MiB: it may
+// add at most 8 MiB to the peak of a run on one ordinary line, measured in
+// the same test (so a sanitizer's or an emulator's own memory cancels out).
+constexpr long kHostileMaxExtraPeakKib = 8 * 1024;
 const std::string kRaisedLimit = "--max-line-bytes=100000000";
 
 const std::vector<HostileCase> kHostileCases = {
     {"OpenBrackets50MB", {"--jsonl"}, {"", "[", kHostileBytes, "\n" + kNext + "\n"}, CalcInput::Text,
-     CalcOutput::File, [] { return kTooLong + Answer(kNext); }, 0, "", kHostileMaxPeakKib},
+     CalcOutput::File, [] { return kTooLong + Answer(kNext); }, 0, "", kHostileMaxExtraPeakKib},
     {"OpenBrackets50MBUnderRaisedLimit", {"--jsonl", kRaisedLimit}, {"", "[", kHostileBytes, "\n" + kNext + "\n"},
-     CalcInput::Text, CalcOutput::File, [] { return kNotString + Answer(kNext); }, 0, "", kHostileMaxPeakKib},
+     CalcInput::Text, CalcOutput::File, [] { return kNotString + Answer(kNext); }, 0, "", kHostileMaxExtraPeakKib},
     {"EmptyObjects50MBUnderRaisedLimit", {"--jsonl", kRaisedLimit}, {"[", "{},", kHostileBytes / 3, "{}]\n" + kNext + "\n"},
-     CalcInput::Text, CalcOutput::File, [] { return kNotString + Answer(kNext); }, 0, "", kHostileMaxPeakKib},
+     CalcInput::Text, CalcOutput::File, [] { return kNotString + Answer(kNext); }, 0, "", kHostileMaxExtraPeakKib},
     {"LongBlankLineIsSkipped", {"--jsonl", "--max-line-bytes=20"}, {"", " ", 1000, "\n" + kNext + "\n"},
      CalcInput::Text, CalcOutput::File, [] { return Answer(kNext); }, 0, ""},
     {"RawNulEndsNothing", {"--jsonl"}, {"[\"design\"]\0garbage\n"s + kNext + "\n", "", 0, ""}, CalcInput::Text,
@@ -225,9 +226,13 @@ TEST_P(PsrCalcHostile, AnswersAsPromised) {
   const std::string expected = c.out();
   EXPECT_EQ(run.out.size(), expected.size());
   EXPECT_TRUE(run.out == expected) << run.out.substr(0, 300);
-  if (c.max_peak_kib > 0) {
-    EXPECT_LT(run.peak_kib, c.max_peak_kib);
+  if (c.max_extra_peak_kib > 0) {
+    const CalcRun ordinary = RunCalc({"--jsonl"}, kNext + "\n");
+    EXPECT_GT(ordinary.peak_kib, 0);
+    EXPECT_LT(run.peak_kib - ordinary.peak_kib, c.max_extra_peak_kib)
+        << "peak " << run.peak_kib << " KiB, on one ordinary line " << ordinary.peak_kib << " KiB";
     RecordProperty("peak_kib", std::to_string(run.peak_kib));
+    RecordProperty("ordinary_peak_kib", std::to_string(ordinary.peak_kib));
   }
 }
 
