@@ -2,10 +2,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
+#include <vector>
+
+#include "line_reader.hpp"
 #include "words.hpp"
 
 namespace psr::cli {
 namespace {
+
+constexpr std::string_view kNotJson = "not valid JSON: expected an array of word strings";
+constexpr std::string_view kNotArray = "not a JSON array: expected an array of word strings";
+constexpr std::string_view kNotString = "not a string in the array: every word must be a JSON string";
 
 std::string ErrorLine(std::string_view message) {
   std::string line = "{\"error\": ";
@@ -14,43 +22,102 @@ std::string ErrorLine(std::string_view message) {
   return line;
 }
 
-bool IsBlank(std::string_view line) {
-  return line.find_first_not_of(" \t\r\n") == std::string_view::npos;
+// The words of one line, taken from the parser's events as they come. It
+// stops the parse at the first element that is not a string, so nothing but
+// the words is ever held: no document tree, no nesting.
+class WordArrayReader {
+ public:
+  using json = nlohmann::json;
+
+  bool null() { return NotAWord(); }
+  bool boolean(bool) { return NotAWord(); }
+  bool number_integer(json::number_integer_t) { return NotAWord(); }
+  bool number_unsigned(json::number_unsigned_t) { return NotAWord(); }
+  bool number_float(json::number_float_t, const json::string_t&) { return NotAWord(); }
+  bool binary(json::binary_t&) { return NotAWord(); }
+  bool start_object(std::size_t) { return NotAWord(); }
+  bool key(json::string_t&) { return NotAWord(); }
+  bool end_object() { return NotAWord(); }
+  bool start_array(std::size_t) {
+    if (in_array_) return NotAWord();
+    in_array_ = true;
+    return true;
+  }
+  bool end_array() { return true; }
+  bool string(json::string_t& word) {
+    if (!in_array_) return NotAWord();
+    if (problem_) return true;  // the answer is the first problem; the rest is only checked as JSON
+    std::variant<Action, WordError> parsed = ParseWord(word);
+    if (WordError* error = std::get_if<WordError>(&parsed)) {
+      problem_ = std::move(error->message);
+    } else {
+      actions_.push_back(std::move(std::get<Action>(parsed)));
+    }
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+    invalid_ = true;
+    return false;
+  }
+
+  // The answer once the parse has ended; valid_bytes is false when the line
+  // holds a byte that no JSON text may hold (a raw NUL).
+  std::string Answer(bool valid_bytes, bool explain) const {
+    if (invalid_ || !valid_bytes) return ErrorLine(kNotJson);
+    if (problem_) return ErrorLine(*problem_);
+    MemoryFieldSet fields;
+    const std::vector<StoppedChain> stopped = Apply(fields, actions_);
+    std::string answer = FieldsAsJson(fields);
+    if (explain) AppendStoppedEntry(answer, stopped);
+    return answer;
+  }
+
+ private:
+  bool NotAWord() {
+    if (!problem_) problem_ = std::string(in_array_ ? kNotString : kNotArray);
+    return false;
+  }
+
+  bool in_array_ = false;
+  bool invalid_ = false;
+  std::optional<std::string> problem_;
+  std::vector<Action> actions_;
+};
+
+std::string TooLongLine(std::size_t max_line_bytes) {
+  return ErrorLine("line longer than " + std::to_string(max_line_bytes) +
+                   " bytes: not read (--max-line-bytes sets the limit)");
 }
 
 }  // namespace
 
-std::string AnswerJsonLine(std::string_view line) {
-  nlohmann::json words = nlohmann::json::parse(line, nullptr, /*allow_exceptions=*/false);
-  if (words.is_discarded()) return ErrorLine("not valid JSON: expected an array of word strings");
-  if (!words.is_array()) return ErrorLine("not a JSON array: expected an array of word strings");
-
-  std::vector<Action> actions;
-  actions.reserve(words.size());
-  for (const nlohmann::json& word : words) {
-    if (!word.is_string()) return ErrorLine("not a string in the array: every word must be a JSON string");
-    std::variant<Action, WordError> parsed = ParseWord(word.get_ref<const std::string&>());
-    if (WordError* error = std::get_if<WordError>(&parsed)) return ErrorLine(error->message);
-    actions.push_back(std::move(std::get<Action>(parsed)));
-  }
-  MemoryFieldSet fields;
-  Apply(fields, actions);
-  return FieldsAsJson(fields);
+std::string AnswerJsonLine(std::string_view line, bool explain) {
+  WordArrayReader words;
+  nlohmann::json::sax_parse(line.begin(), line.end(), &words);
+  // The parser takes a NUL byte for the end of its input.
+  return words.Answer(line.find('\0') == std::string_view::npos, explain);
 }
 
-void RunJsonLines(std::istream& in, std::ostream& out) {
-  std::string line;
+JsonLinesEnd RunJsonLines(std::istream& in, std::ostream& out, const JsonLinesOptions& options) {
+  LineReader lines(*in.rdbuf(), options.max_line_bytes);
   std::string answer;
-  while (std::getline(in, line)) {
-    if (IsBlank(line)) continue;
-    answer = AnswerJsonLine(line);
+  while (lines.StartLine()) {
+    WordArrayReader words;
+    nlohmann::json::sax_parse(lines.begin(), lines.end(), &words);
+    lines.SkipRest();
+    if (lines.Failed()) break;  // a line cut short by a read error gets no answer
+    if (lines.Blank()) continue;
+    answer = lines.TooLong() ? TooLongLine(options.max_line_bytes) : words.Answer(!lines.HasNul(), options.explain);
     answer += '\n';
     out.write(answer.data(), static_cast<std::streamsize>(answer.size()));
     // Whoever drives us line by line waits for each answer before sending the
     // next line; a batch already buffered is answered without a flush each.
-    if (in.rdbuf()->in_avail() <= 0) out.flush();
+    if (!lines.MoreWaiting()) out.flush();
+    if (!out) return JsonLinesEnd::WriteFailed;
   }
   out.flush();
+  if (!out) return JsonLinesEnd::WriteFailed;
+  return lines.Failed() ? JsonLinesEnd::ReadFailed : JsonLinesEnd::InputEnded;
 }
 
 }  // namespace psr::cli

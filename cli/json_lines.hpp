@@ -1,6 +1,7 @@
 // The JSON Lines mode: one array of words in, one object of fields out.
 #pragma once
 
+#include <cstddef>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -8,14 +9,32 @@
 
 namespace psr::cli {
 
+// The longest input line that is read: far beyond any real list of words,
+// small enough that a hostile line cannot exhaust memory.
+inline constexpr std::size_t kDefaultMaxLineBytes = std::size_t{16} * 1024 * 1024;
+
 // The output line (without its line break) for one input line: the 46
 // fields after the words were applied to a fresh default field set, or
 // {"error": "..."} when the line is not a JSON array of strings or one of
-// its words is unknown.
-std::string AnswerJsonLine(std::string_view line);
+// its words is unknown. With explain, the fields object ends with the
+// "stopped" entry when a design or verification stopped.
+std::string AnswerJsonLine(std::string_view line, bool explain = false);
 
-// Answers every non-blank line of in, one line each, in order. Output is
-// flushed whenever the next line is not already waiting in the input.
-void RunJsonLines(std::istream& in, std::ostream& out);
+struct JsonLinesOptions {
+  std::size_t max_line_bytes = kDefaultMaxLineBytes;
+  bool explain = false;
+};
+
+enum class JsonLinesEnd {
+  InputEnded,   // every line was answered
+  ReadFailed,   // the input's stream buffer threw; the answers so far are out
+  WriteFailed,  // the output stream failed; the run stopped at once
+};
+
+// Answers every non-blank line of in, one line each, in order; a line longer
+// than options.max_line_bytes is answered with an error without being
+// stored. Output is flushed whenever the next line is not already waiting
+// in the input.
+JsonLinesEnd RunJsonLines(std::istream& in, std::ostream& out, const JsonLinesOptions& options = {});
 
 }  // namespace psr::cli

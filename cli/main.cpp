@@ -1,61 +1,113 @@
 // psr-calc: the calculator without its window, for scripts and sweeps.
 #include <getopt.h>
+#include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "decimal_separator.hpp"
 #include "design_file.hpp"
+#include "fd_streams.hpp"
 #include "json_lines.hpp"
+#include "line_escape.hpp"
 #include "words.hpp"
 
 namespace {
 
+constexpr int kExitIoError = 1;  // the input could not be read or the output not written
 constexpr int kExitUsage = 2;
 
 constexpr const char* kUsage =
-    "Usage: psr-calc [--decimal-separator=C] [--json] [--design=FILE] [--save-design=FILE] [WORD...]\n"
-    "       psr-calc [--decimal-separator=C] --jsonl\n"
+    "Usage: psr-calc [--decimal-separator=C] [--json [--explain]] [--design=FILE] [--save-design=FILE]\n"
+    "                [WORD...]\n"
+    "       psr-calc [--decimal-separator=C] [--explain] [--max-line-bytes=N] --jsonl\n"
     "\n"
     "Starts from the default field texts and applies the words left to right:\n"
     "  NAME=TEXT   sets the text of the field NAME (case-sensitive)\n"
     "  design      runs the design calculation\n"
     "  verify      runs the verification of the chosen design\n"
     "  clear       clears the input and results panels to 0\n"
-    "Then prints the 46 fields in table order, one NAME=TEXT line each.\n"
+    "Then prints the 46 fields in table order, one NAME=TEXT line each; in a\n"
+    "text, backslash and control characters are written as \\\\, \\n, \\r, \\t\n"
+    "and \\xHH. A calculation that stops says why in one line on standard error.\n"
     "\n"
     "Options:\n"
-    "  --decimal-separator=C  the decimal separator, one ASCII character\n"
-    "                         (default: the locale's decimal point, else '.')\n"
+    "  --decimal-separator=C  the decimal separator, one ASCII character that is\n"
+    "                         not a digit, sign, exponent letter, white space or\n"
+    "                         control character (default: the locale's decimal\n"
+    "                         point, else '.')\n"
     "  --json                 print one JSON object of NAME to TEXT instead\n"
     "  --design=FILE          start from the design in FILE (a design file as the\n"
     "                         workbench saves it) before the words\n"
     "  --save-design=FILE     write the design after the words into FILE\n"
     "  --jsonl                read JSON arrays of words from standard input, one\n"
     "                         per line, and answer each with one JSON object line\n"
+    "  --explain              with --json or --jsonl: end the object with a\n"
+    "                         \"stopped\" entry for each calculation that stopped\n"
+    "  --max-line-bytes=N     with --jsonl: answer a longer line with an error\n"
+    "                         without reading it (default 16777216)\n"
     "  --help                 print this help\n"
     "\n"
-    "Exit status: 0 on success (a calculation that fails is no error), 2 on a\n"
+    "Exit status: 0 on success (a calculation that stops is no error), 1 when\n"
+    "standard input cannot be read or standard output cannot be written, 2 on a\n"
     "usage error.\n";
 
 constexpr const char* kValidOptions =
-    "--decimal-separator=C, --json, --design=FILE, --save-design=FILE, --jsonl, --help";
+    "--decimal-separator=C, --json, --design=FILE, --save-design=FILE, --jsonl, --explain, --max-line-bytes=N, "
+    "--help";
 
 int UsageError(const std::string& message) {
-  std::cerr << "psr-calc: " << message << "\n";
+  std::cerr << "psr-calc: " << psr::cli::EscapeForLine(message) << "\n";
   return kExitUsage;
+}
+
+int IoError(const char* what, int error) {
+  std::cerr << "psr-calc: " << what << ": " << std::strerror(error) << "\n";
+  return kExitIoError;
+}
+
+// A separator that could be read as part of a number (a digit, a sign, an
+// exponent letter) or that would break a line or a word apart (white space,
+// a control character) would make the texts ambiguous.
+bool IsUsableSeparator(const std::string& value) {
+  if (value.size() != 1) return false;
+  const unsigned char c = static_cast<unsigned char>(value[0]);
+  if (c <= 0x20 || c >= 0x7F) return false;
+  return !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != 'E' && c != 'e';
+}
+
+std::optional<std::size_t> ByteCount(const std::string& value) {
+  std::size_t count = 0;
+  const char* end = value.data() + value.size();
+  const auto [stop, error] = std::from_chars(value.data(), end, count);
+  if (error != std::errc() || stop != end || count == 0) return std::nullopt;
+  return count;
+}
+
+// Ends a run whose output is all written: flushes and closes standard
+// output, so that a failure of the last write is not lost.
+int Finish(std::ostream& out, const psr::cli::FdOutputBuffer& buffer) {
+  out.flush();
+  if (!out) return IoError("cannot write standard output", buffer.Error());
+  if (::close(STDOUT_FILENO) != 0 && errno != EINTR) return IoError("cannot write standard output", errno);
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  enum { kSeparator = 1000, kJson, kJsonl, kHelp, kDesign, kSaveDesign };
+  enum { kSeparator = 1000, kJson, kJsonl, kExplain, kMaxLineBytes, kHelp, kDesign, kSaveDesign };
   const option options[] = {
       {"decimal-separator", required_argument, nullptr, kSeparator},
       {"json", no_argument, nullptr, kJson},
       {"jsonl", no_argument, nullptr, kJsonl},
+      {"explain", no_argument, nullptr, kExplain},
+      {"max-line-bytes", required_argument, nullptr, kMaxLineBytes},
       {"help", no_argument, nullptr, kHelp},
       {"design", required_argument, nullptr, kDesign},
       {"save-design", required_argument, nullptr, kSaveDesign},
@@ -65,7 +117,10 @@ int main(int argc, char** argv) {
 
   char separator = psr::LocaleDecimalSeparator();
   bool json = false;
+  bool help = false;
+  psr::cli::JsonLinesOptions jsonl_options;
   bool jsonl = false;
+  bool max_line_bytes_given = false;
   std::string design_path;
   std::string save_design_path;
   for (;;) {
@@ -75,9 +130,10 @@ int main(int argc, char** argv) {
     switch (c) {
       case kSeparator: {
         const std::string value = optarg;
-        if (value.size() != 1 || static_cast<unsigned char>(value[0]) >= 0x80) {
+        if (!IsUsableSeparator(value)) {
           return UsageError("bad decimal separator '" + value +
-                            "': give exactly one ASCII character, as in --decimal-separator=, or "
+                            "': give one ASCII character that is not a digit, a sign, an exponent letter, "
+                            "white space or a control character, as in --decimal-separator=, or "
                             "--decimal-separator=.");
         }
         separator = value[0];
@@ -85,21 +141,35 @@ int main(int argc, char** argv) {
       }
       case kJson: json = true; break;
       case kJsonl: jsonl = true; break;
-      case kHelp: std::cout << kUsage; return 0;
+      case kExplain: jsonl_options.explain = true; break;
+      case kMaxLineBytes: {
+        const std::optional<std::size_t> bytes = ByteCount(optarg);
+        if (!bytes) {
+          return UsageError(std::string("bad line length '") + optarg +
+                            "': give a number of bytes of at least 1, as in --max-line-bytes=16777216");
+        }
+        jsonl_options.max_line_bytes = *bytes;
+        max_line_bytes_given = true;
+        break;
+      }
+      case kHelp: help = true; break;
       case kDesign: design_path = optarg; break;
       case kSaveDesign: save_design_path = optarg; break;
       default: {
         const std::string word = optind > previous ? argv[optind - 1] : argv[previous];
-        if (optopt == kSeparator) {
-          return UsageError("option '" + word + "' needs a value, as in --decimal-separator=,");
-        }
-        if (optopt == kDesign || optopt == kSaveDesign) {
-          return UsageError("option '" + word + "' needs a file name, as in " + word + "=design.json");
+        for (const option& o : options) {
+          if (o.name == nullptr || o.val != optopt) continue;
+          if (o.has_arg == no_argument) return UsageError("option '" + word + "': --" + o.name + " takes no value");
+          return UsageError("option '" + word + "' needs a value, as in --" + o.name +
+                            (optopt == kSeparator ? "=," : optopt == kMaxLineBytes ? "=16777216" : "=design.json"));
         }
         return UsageError("unknown option '" + word + "'; valid options: " + kValidOptions);
       }
     }
   }
+  if (json && jsonl) return UsageError("--json and --jsonl exclude each other: --jsonl answers in JSON already");
+  if (jsonl_options.explain && !json && !jsonl) return UsageError("--explain adds to JSON answers: give it with --json or --jsonl");
+  if (max_line_bytes_given && !jsonl) return UsageError("--max-line-bytes limits the lines that --jsonl reads: give it with --jsonl");
   psr::SetDecimalSeparator(separator);
 
   std::vector<psr::cli::Action> actions;
@@ -117,22 +187,36 @@ int main(int argc, char** argv) {
   }
 
   std::ios::sync_with_stdio(false);
+  psr::cli::FdOutputBuffer out_buffer(STDOUT_FILENO);
+  std::ostream out(&out_buffer);
+  if (help) {
+    out << kUsage;
+    return Finish(out, out_buffer);
+  }
   if (jsonl) {
     if (!actions.empty()) return UsageError(std::string("--jsonl takes its words from standard input, not '") + argv[optind] + "'");
-    psr::cli::RunJsonLines(std::cin, std::cout);
-    return 0;
+    psr::cli::FdInputBuffer in_buffer(STDIN_FILENO);
+    std::istream in(&in_buffer);
+    switch (psr::cli::RunJsonLines(in, out, jsonl_options)) {
+      case psr::cli::JsonLinesEnd::InputEnded: break;
+      case psr::cli::JsonLinesEnd::ReadFailed: return IoError("cannot read standard input", in_buffer.Error());
+      case psr::cli::JsonLinesEnd::WriteFailed: return IoError("cannot write standard output", out_buffer.Error());
+    }
+    return Finish(out, out_buffer);
   }
   psr::MemoryFieldSet fields;
-  psr::cli::Apply(fields, actions);
+  const std::vector<psr::cli::StoppedChain> stopped = psr::cli::Apply(fields, actions);
+  for (const psr::cli::StoppedChain& chain : stopped) std::cerr << "psr-calc: " << chain.message << '\n';
   if (!save_design_path.empty()) {
     const auto written = psr::cli::WriteDesignFile(save_design_path, psr::cli::DesignAsJson(fields, params));
     if (auto* error = std::get_if<psr::cli::DesignFileError>(&written)) return UsageError(error->message);
   }
   if (json) {
-    std::cout << psr::cli::FieldsAsJson(fields) << '\n';
+    std::string object = psr::cli::FieldsAsJson(fields);
+    if (jsonl_options.explain) psr::cli::AppendStoppedEntry(object, stopped);
+    out << object << '\n';
   } else {
-    std::cout << psr::cli::FieldsAsLines(fields);
+    out << psr::cli::FieldsAsLines(fields);
   }
-  std::cout.flush();
-  return 0;
+  return Finish(out, out_buffer);
 }

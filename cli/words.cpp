@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "line_escape.hpp"
 #include "operations.hpp"
 
 namespace psr::cli {
@@ -37,18 +38,23 @@ std::variant<Action, WordError> ParseWord(std::string_view word) {
                    "'; valid words: design, verify, clear, or NAME=TEXT with NAME one of: " + FieldNameList()};
 }
 
-void Apply(FieldSet& fields, const std::vector<Action>& actions) {
+std::vector<StoppedChain> Apply(FieldSet& fields, const std::vector<Action>& actions) {
+  std::vector<StoppedChain> stopped;
+  const auto note = [&](std::string_view operation, const std::optional<ChainStop>& stop) {
+    if (stop) stopped.push_back({operation, *stop, DescribeStop(operation, *stop, fields)});
+  };
   for (const Action& action : actions) {
     if (const SetText* set = std::get_if<SetText>(&action)) {
       fields.WriteText(set->field, set->text);
       continue;
     }
     switch (std::get<Command>(action)) {
-      case Command::Design: RunDesign(fields); break;
-      case Command::Verify: RunVerification(fields); break;
+      case Command::Design: note("design", RunDesign(fields)); break;
+      case Command::Verify: note("verify", RunVerification(fields)); break;
       case Command::Clear: Clear(fields); break;
     }
   }
+  return stopped;
 }
 
 // A text of printable ASCII without quote or backslash, as every number
@@ -85,7 +91,7 @@ std::string FieldsAsLines(const FieldSet& fields) {
   for (const FieldInfo& info : kFieldTable) {
     out += info.name;
     out += '=';
-    out += fields.ReadText(info.field);
+    out += EscapeForLine(fields.ReadText(info.field));
     out += '\n';
   }
   return out;

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "chain_stop.hpp"
 #include "fields.hpp"
 
 namespace psr::cli {
@@ -25,10 +26,12 @@ struct WordError {
 // One word as an action, or an error when it names no field and no command.
 std::variant<Action, WordError> ParseWord(std::string_view word);
 
-// Applies the actions left to right.
-void Apply(FieldSet& fields, const std::vector<Action>& actions);
+// Applies the actions left to right; returns the design and verification
+// runs that stopped, in order.
+std::vector<StoppedChain> Apply(FieldSet& fields, const std::vector<Action>& actions);
 
-// The 46 fields as "NAME=TEXT" lines, in table order.
+// The 46 fields as "NAME=TEXT" lines, in table order, each text escaped to
+// stay on its line (EscapeForLine).
 std::string FieldsAsLines(const FieldSet& fields);
 // Appends the text as a JSON string, quotes included. Invalid UTF-8 is
 // shown as U+FFFD.

@@ -9,103 +9,111 @@
 namespace psr {
 namespace {
 
-using F = Field;
-using E = Evaluator;
+using enum Field;
+constexpr FormulaOperands x;
 
 // Inexact constants enter as the doubles nearest to their decimals, widened
 // without change; the others are exact.
-const Extended k1 = ExtFromDouble(1);
-const Extended k2 = ExtFromDouble(2);
-const Extended k200 = ExtFromDouble(200);
-const Extended k2315 = ExtFromDouble(2315);
-const Extended k28000 = ExtFromDouble(28000);
-const Extended k1e7 = ExtFromDouble(1e7);
-const Extended k0_01 = ExtFromDouble(0.01);
-const Extended k0_001 = ExtFromDouble(0.001);
-const Extended k1_414 = ExtFromDouble(1.414);
-const Extended kMu0 = ExtFromDouble(1.25663704e-6);  // permeability of free space, H/m
+constexpr Formula k1 = Formula::Constant(1);
+constexpr Formula k2 = Formula::Constant(2);
+constexpr Formula k1e7 = Formula::Constant(1e7);  // N = L * I / (B * A) with L in mH, A in mm^2, B in gauss
+constexpr Formula k0_01 = Formula::Constant(0.01);  // efficiency in percent
+// 200 = 2 / 0.01: the energy balance's factor 2 over the efficiency in percent.
+constexpr Formula k200 = Formula::Constant(200);
+// The controller's cable-drop compensation: Rocc = 2315 ohm * Vo / Vocc - 28000 ohm.
+constexpr Formula k2315 = Formula::Constant(2315);
+constexpr Formula k28000 = Formula::Constant(28000);
+constexpr Formula k0_001 = Formula::Constant(0.001);  // ohms to kilo-ohms
+// 1.414 stands for the peak factor of the sine mains, sqrt(2), as the decimal 1.414.
+constexpr Formula k1_414 = Formula::Constant(1.414);
+constexpr Formula kMu0 = Formula::Constant(1.25663704e-6);  // permeability of free space, H/m
 
-const std::array<CalculationStep, 12> kDesignChain = {{
-    // n: turns ratio that reflects Vo + Vf to the primary as Vor.
-    {F::n, {F::Vor, F::Vo, F::Vf}, [](const E& x) { return E::Div(x[F::Vor], E::Add(x[F::Vo], x[F::Vf])); }},
-    // Ipeak from Io = n * Ipeak / (2 * Kt).
-    {F::Ipeak, {F::Io, F::n, F::Kt},
-     [](const E& x) { return E::Div(E::Mul(E::Mul(k2, x[F::Io]), x[F::Kt]), x[F::n]); }},
-    // Rs: the current limit trips at Ipeak.
-    {F::Rs, {F::Vthoc, F::Ipeak}, [](const E& x) { return E::Div(x[F::Vthoc], x[F::Ipeak]); }},
-    // Lp from Vo * Io = Lp * Ipeak^2 * f * efficiency / 2 (kHz, percent: mH).
-    {F::Lp, {F::Vo, F::Io, F::efficiency, F::f, F::Ipeak},
-     [](const E& x) {
-       return E::Div(E::Mul(E::Mul(k2, x[F::Vo]), x[F::Io]),
-                     E::Mul(E::Mul(E::Mul(E::Mul(k0_01, x[F::f]), x[F::Ipeak]), x[F::Ipeak]), x[F::efficiency]));
-     }},
-    // Np = L * I / (B * A) with Lp in mH, Ae in mm^2, Bm in gauss.
-    {F::Np, {F::Ipeak, F::Lp, F::Ae, F::Bm},
-     [](const E& x) { return E::Div(E::Mul(E::Mul(k1e7, x[F::Ipeak]), x[F::Lp]), E::Mul(x[F::Ae], x[F::Bm])); }},
-    {F::Ns, {F::Np, F::n}, [](const E& x) { return E::Div(x[F::Np], x[F::n]); }},
-    // Nf: the auxiliary winding reflects Vo + Vf as Vcc.
-    {F::Nf, {F::Vcc, F::Ns, F::Vf, F::Vo},
-     [](const E& x) { return E::Div(E::Mul(x[F::Vcc], x[F::Ns]), E::Add(x[F::Vo], x[F::Vf])); }},
-    {F::Vmosds, {F::Vor, F::ACVmax}, [](const E& x) { return E::Add(E::Mul(k1_414, x[F::ACVmax]), x[F::Vor]); }},
-    {F::Vccd, {F::ACVmax, F::Np, F::Nf, F::Vcc},
-     [](const E& x) {
-       return E::Add(E::Div(E::Mul(k1_414, x[F::ACVmax]), E::Div(x[F::Np], x[F::Nf])), x[F::Vcc]);
-     }},
-    {F::Vod, {F::Vo, F::ACVmax, F::Vf, F::n},
-     [](const E& x) { return E::Add(E::Add(x[F::Vo], x[F::Vf]), E::Div(E::Mul(k1_414, x[F::ACVmax]), x[F::n])); }},
-    // Rocc: 2315 * Vo / Vocc - 28000 ohms, in kilo-ohms.
-    {F::Rocc, {F::Vocc, F::Vo},
-     [](const E& x) { return E::Mul(E::Sub(E::Div(E::Mul(k2315, x[F::Vo]), x[F::Vocc]), k28000), k0_001); }},
-    // Rup divides (Vo + Vf) * Nf / Ns down to Vref over Rdown.
-    {F::Rup, {F::Vf, F::Ns, F::Nf, F::Vref, F::Vo, F::Rdown},
-     [](const E& x) {
-       return E::Mul(
-           E::Sub(E::Div(E::Div(E::Mul(E::Add(x[F::Vo], x[F::Vf]), x[F::Nf]), x[F::Vref]), x[F::Ns]), k1),
-           x[F::Rdown]);
-     }},
+// The output voltage plus the rectifier's drop, reflected by every winding.
+constexpr Formula kOutputAndDiode = x[Vo] + x[Vf];
+// The peak of the highest mains voltage.
+constexpr Formula kMainsPeak = k1_414 * x[ACVmax];
+
+// The formulas that the design and the verification share, on other fields.
+
+// Current-sense resistor and the peak current it trips at: Vthoc over the other.
+constexpr Formula CurrentLimit(Formula other) { return x[Vthoc] / other; }
+
+// Primary turns N = L * I / (B * A), or the flux density B = L * I / (N * A).
+constexpr Formula FluxBalance(Formula ipeak, Formula lp, Formula denominator) {
+  return ((k1e7 * ipeak) * lp) / denominator;
+}
+
+// Reverse voltage on the switch: the mains peak plus the reflected voltage.
+constexpr Formula SwitchReverseVoltage(Formula reflected) { return kMainsPeak + reflected; }
+
+// Reverse voltage on the supply-winding rectifier diode.
+constexpr Formula SupplyDiodeReverseVoltage(Formula np, Formula nf) { return (kMainsPeak / (np / nf)) + x[Vcc]; }
+
+// Reverse voltage on the output rectifier diode.
+constexpr Formula OutputDiodeReverseVoltage(Formula n) { return kOutputAndDiode + (kMainsPeak / n); }
+
+// Cable-drop compensation resistor in kilo-ohms; no chosen value enters it.
+constexpr Formula kCableDropResistor = (((k2315 * x[Vo]) / x[Vocc]) - k28000) * k0_001;
+
+// Upper feedback divider resistor: divides the auxiliary winding's
+// (Vo + Vf) * Nf / Ns down to Vref over the lower resistor.
+constexpr Formula UpperDividerResistor(Formula nf, Formula ns, Formula rdown) {
+  return ((((kOutputAndDiode * nf) / x[Vref]) / ns) - k1) * rdown;
+}
+
+constexpr std::array<CalculationStep, 12> kDesignChain = {{
+    // Turns ratio that reflects Vo + Vf to the primary as Vor.
+    {n, {Vor, Vo, Vf}, x[Vor] / kOutputAndDiode},
+    // Peak current from Io = n * Ipeak / (2 * Kt).
+    {Ipeak, {Io, n, Kt}, ((k2 * x[Io]) * x[Kt]) / x[n]},
+    {Rs, {Vthoc, Ipeak}, CurrentLimit(x[Ipeak])},
+    // From Vo * Io = Lp * Ipeak^2 * f * efficiency / 2 (kHz, percent: mH).
+    {Lp, {Vo, Io, efficiency, f, Ipeak}, ((k2 * x[Vo]) * x[Io]) / ((((k0_01 * x[f]) * x[Ipeak]) * x[Ipeak]) * x[efficiency])},
+    {Np, {Ipeak, Lp, Ae, Bm}, FluxBalance(x[Ipeak], x[Lp], x[Ae] * x[Bm])},
+    {Ns, {Np, n}, x[Np] / x[n]},
+    // The auxiliary winding reflects Vo + Vf as Vcc.
+    {Nf, {Vcc, Ns, Vf, Vo}, (x[Vcc] * x[Ns]) / kOutputAndDiode},
+    {Vmosds, {Vor, ACVmax}, SwitchReverseVoltage(x[Vor])},
+    {Vccd, {ACVmax, Np, Nf, Vcc}, SupplyDiodeReverseVoltage(x[Np], x[Nf])},
+    {Vod, {Vo, ACVmax, Vf, n}, OutputDiodeReverseVoltage(x[n])},
+    {Rocc, {Vocc, Vo}, kCableDropResistor},
+    {Rup, {Vf, Ns, Nf, Vref, Vo, Rdown}, UpperDividerResistor(x[Nf], x[Ns], x[Rdown])},
 }};
 
-const std::array<CalculationStep, 12> kVerificationChain = {{
-    {F::zRup, {F::zNs, F::zNf, F::zRdown, F::Vf, F::Vref, F::Vo},
-     [](const E& x) {
-       return E::Mul(
-           E::Sub(E::Div(E::Div(E::Mul(E::Add(x[F::Vo], x[F::Vf]), x[F::zNf]), x[F::Vref]), x[F::zNs]), k1),
-           x[F::zRdown]);
-     }},
-    {F::zRocc, {F::Vocc, F::Vo},
-     [](const E& x) { return E::Mul(E::Sub(E::Div(E::Mul(k2315, x[F::Vo]), x[F::Vocc]), k28000), k0_001); }},
+constexpr std::array<CalculationStep, 12> kVerificationChain = {{
+    {zRup, {zNs, zNf, zRdown, Vf, Vref, Vo}, UpperDividerResistor(x[zNf], x[zNs], x[zRdown])},
+    {zRocc, {Vocc, Vo}, kCableDropResistor},
     // Air gap lg = mu0 * N^2 * Ae / L; with Ae in mm^2 and zLp in mH, in mm.
-    {F::lg, {F::Ae, F::zNp, F::zLp},
-     [](const E& x) { return E::Div(E::Mul(E::Mul(E::Mul(kMu0, x[F::Ae]), x[F::zNp]), x[F::zNp]), x[F::zLp]); }},
-    {F::zn, {F::zNp, F::zNs}, [](const E& x) { return E::Div(x[F::zNp], x[F::zNs]); }},
-    {F::zVor, {F::Vo, F::Vf, F::zn}, [](const E& x) { return E::Mul(E::Add(x[F::Vo], x[F::Vf]), x[F::zn]); }},
-    {F::zIpeak, {F::Vthoc, F::zRs}, [](const E& x) { return E::Div(x[F::Vthoc], x[F::zRs]); }},
-    {F::zIo, {F::zIpeak, F::zn, F::Kt},
-     [](const E& x) { return E::Div(E::Mul(x[F::zIpeak], x[F::zn]), E::Mul(k2, x[F::Kt])); }},
+    {lg, {Ae, zNp, zLp}, (((kMu0 * x[Ae]) * x[zNp]) * x[zNp]) / x[zLp]},
+    {zn, {zNp, zNs}, x[zNp] / x[zNs]},
+    {zVor, {Vo, Vf, zn}, kOutputAndDiode * x[zn]},
+    {zIpeak, {Vthoc, zRs}, CurrentLimit(x[zRs])},
+    {zIo, {zIpeak, zn, Kt}, (x[zIpeak] * x[zn]) / (k2 * x[Kt])},
     // Switching frequency from the same energy balance as Lp, solved for f.
-    {F::zf, {F::Vo, F::zIo, F::zLp, F::zIpeak, F::efficiency},
-     [](const E& x) {
-       return E::Div(
-           E::Div(E::Div(E::Div(E::Mul(E::Mul(k200, x[F::Vo]), x[F::zIo]), x[F::zLp]), x[F::zIpeak]), x[F::zIpeak]),
-           x[F::efficiency]);
-     }},
-    {F::zBm, {F::Ae, F::zNp, F::zLp, F::zIpeak},
-     [](const E& x) { return E::Div(E::Mul(E::Mul(k1e7, x[F::zIpeak]), x[F::zLp]), E::Mul(x[F::zNp], x[F::Ae])); }},
-    {F::zVds, {F::zVor, F::ACVmax}, [](const E& x) { return E::Add(E::Mul(x[F::ACVmax], k1_414), x[F::zVor]); }},
-    {F::zVccd, {F::ACVmax, F::zNp, F::zNf, F::Vcc},
-     [](const E& x) {
-       return E::Add(E::Div(E::Mul(k1_414, x[F::ACVmax]), E::Div(x[F::zNp], x[F::zNf])), x[F::Vcc]);
-     }},
-    {F::zVod, {F::Vo, F::ACVmax, F::Vf, F::zn},
-     [](const E& x) { return E::Add(E::Add(x[F::Vo], x[F::Vf]), E::Div(E::Mul(k1_414, x[F::ACVmax]), x[F::zn])); }},
+    {zf, {Vo, zIo, zLp, zIpeak, efficiency},
+     (((((k200 * x[Vo]) * x[zIo]) / x[zLp]) / x[zIpeak]) / x[zIpeak]) / x[efficiency]},
+    {zBm, {Ae, zNp, zLp, zIpeak}, FluxBalance(x[zIpeak], x[zLp], x[zNp] * x[Ae])},
+    {zVds, {zVor, ACVmax}, SwitchReverseVoltage(x[zVor])},
+    {zVccd, {ACVmax, zNp, zNf, Vcc}, SupplyDiodeReverseVoltage(x[zNp], x[zNf])},
+    {zVod, {Vo, ACVmax, Vf, zn}, OutputDiodeReverseVoltage(x[zn])},
 }};
 
 // The input panel and the results panel, in the order they are cleared.
 constexpr std::array<Field, 28> kClearedFields = {
-    F::ACVmin, F::ACVmax, F::Vo,    F::Io,    F::efficiency, F::f,  F::Vf,   F::Vor,    F::Bm,    F::Ae,
-    F::Vcc,    F::Vthoc,  F::Kt,    F::Vref,  F::n,          F::Ipeak, F::Rs, F::Lp,    F::Np,    F::Ns,
-    F::Nf,     F::Rocc,   F::Rup,   F::Rdown, F::Vccd,       F::Vod, F::Vmosds, F::Vocc,
+    ACVmin, ACVmax, Vo,    Io,    efficiency, f,     Vf,    Vor,   Bm,   Ae,     Vcc,  Vthoc, Kt,     Vref,
+    n,      Ipeak,  Rs,    Lp,    Np,         Ns,    Nf,    Rocc,  Rup,  Rdown,  Vccd, Vod,   Vmosds, Vocc,
 };
+
+// Clearing resets every field outside the verification panel, each once.
+constexpr bool ClearsTheUpperPanels() {
+  std::array<int, kFieldCount> times{};
+  for (Field field : kClearedFields) ++times[static_cast<int>(field)];
+  for (const FieldInfo& info : kFieldTable) {
+    if (times[static_cast<int>(info.field)] != (info.panel == Panel::Verification ? 0 : 1)) return false;
+  }
+  return true;
+}
+static_assert(ClearsTheUpperPanels(), "kClearedFields: the input and results panels of kFieldTable, each once");
 
 }  // namespace
 

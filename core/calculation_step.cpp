@@ -5,33 +5,12 @@
 #include "errors.hpp"
 
 namespace psr {
-namespace {
-
-// Runs one operation and turns its fault flags into the matching exception.
-// An operation on finite operands raises at most one of them.
-Extended Checked(Extended (*operation)(Extended, Extended, unsigned&), Extended a, Extended b) {
-  unsigned flags = 0;
-  const Extended result = operation(a, b, flags);
-  if (flags != 0) {
-    if (flags & kExtZeroDivide) throw EZeroDivide();
-    if (flags & kExtInvalid) throw EInvalidOp();
-    throw EOverflow();
-  }
-  return result;
-}
-
-}  // namespace
-
-Extended Evaluator::Add(Extended a, Extended b) { return Checked(ExtAdd, a, b); }
-Extended Evaluator::Sub(Extended a, Extended b) { return Checked(ExtSub, a, b); }
-Extended Evaluator::Mul(Extended a, Extended b) { return Checked(ExtMul, a, b); }
-Extended Evaluator::Div(Extended a, Extended b) { return Checked(ExtDiv, a, b); }
 
 void RunStep(FieldSet& fields, const CalculationStep& step) {
-  Evaluator operands;
-  for (std::size_t k = 0; k < step.read_count; ++k) operands.Set(step.reads[k], fields.ReadNumber(step.reads[k]));
+  std::array<Extended, kFieldCount> operands{};
+  for (Field field : step.Reads()) operands[static_cast<std::size_t>(field)] = ExtFromDouble(fields.ReadNumber(field));
   unsigned flags = 0;
-  const double result = ExtToDouble(step.formula(operands), flags);
+  const double result = ExtToDouble(Evaluate(step.formula, operands), flags);
   if (flags & kExtOverflow) throw EOverflow();
   fields.WriteNumber(step.result, result);
 }
@@ -55,11 +34,11 @@ StopCause CauseOf(const std::exception_ptr& failure) {
 
 // The first operand whose text does not read as a number in range, if any.
 std::optional<Field> FailingOperand(const FieldSet& fields, const CalculationStep& step) {
-  for (std::size_t k = 0; k < step.read_count; ++k) {
+  for (Field field : step.Reads()) {
     try {
-      fields.ReadNumber(step.reads[k]);
+      fields.ReadNumber(field);
     } catch (...) {
-      return step.reads[k];
+      return field;
     }
   }
   return std::nullopt;

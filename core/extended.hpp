@@ -27,6 +27,16 @@ enum ExtFlag : unsigned {
 inline constexpr int kExtBias = 16383;
 inline constexpr int kExtMaxBiasedExponent = 0x7FFF;  // infinities and NaNs
 
+// The NaN an x87 gives for an invalid operation ("real indefinite").
+inline constexpr Extended kExtDefaultNaN{0xC000000000000000, 0xFFFF};
+// 10 = 1.25 * 2^3.
+inline constexpr Extended kExtTen{0xA000000000000000, kExtBias + 3};
+
+constexpr Extended ExtZero(bool negative) { return {0, static_cast<std::uint16_t>(negative ? 0x8000 : 0)}; }
+constexpr Extended ExtInfinity(bool negative) {
+  return {0x8000000000000000, static_cast<std::uint16_t>((negative ? 0x8000 : 0) | kExtMaxBiasedExponent)};
+}
+
 // Exact conversions into the format.
 Extended ExtFromDouble(double x);
 Extended ExtFromUint64(std::uint64_t n);

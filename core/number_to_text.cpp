@@ -32,14 +32,13 @@ int EstimateDecimalExponent(int binary_exponent) {
 //  2. If y reached 10^18, y = round(y / 10) and E grows by one.
 //  3. If y is below 10^17, the estimate was too high: lower E and start over.
 std::uint64_t EighteenDigits(Extended a, int& decimal_exponent) {
-  static const Extended kTen = ExtFromUint64(10);
   static const Extended kUpper = ExtFromUint64(kTen18);
   static const Extended kLower = ExtFromUint64(kTen17);
   for (;;) {
     unsigned flags = 0;
     Extended y = ExtRoundToInteger(ScaleByPowerOfTen(a, 18 - decimal_exponent, flags));
     while (ExtCompare(y, kUpper) >= 0) {
-      y = ExtRoundToInteger(ExtDiv(y, kTen, flags));
+      y = ExtRoundToInteger(ExtDiv(y, kExtTen, flags));
       ++decimal_exponent;
     }
     if (ExtCompare(y, kLower) >= 0) {

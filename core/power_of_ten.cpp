@@ -6,22 +6,13 @@ namespace {
 
 #include "power_of_ten_table.inc"
 
-// 10 * 512: the first exponent the three tables cannot reach, since
-// 4608 + 480 + 31 = 5119. From there on the result saturates to infinity or
-// zero whatever x is; for extreme x that is a convention rather than the
-// true product (the smallest subnormal times 10^5120 is about 3.6e169).
-constexpr std::int64_t kScaleLimit = 5120;
-
-constexpr Extended kNaN{0xC000000000000000, 0xFFFF};
-
 }  // namespace
 
-// Outside the tabulated exponents the result is the default NaN.
 Extended PowerOfTen(int j) {
   if (j >= 0 && j < 32) return kPowersOfTenSmall[j];
   if (j > 0 && j < 512 && j % 32 == 0) return kPowersOfTenMedium[j / 32];
   if (j > 0 && j < kScaleLimit && j % 512 == 0) return kPowersOfTenLarge[j / 512];
-  return kNaN;
+  return kExtDefaultNaN;
 }
 
 // |k| < 5120 splits into k mod 32, (k div 32) mod 16 and k div 512, at most
@@ -32,9 +23,9 @@ Extended PowerOfTen(int j) {
 Extended ScaleByPowerOfTen(Extended x, std::int64_t k, unsigned& flags) {
   if (k >= kScaleLimit || k <= -kScaleLimit) [[unlikely]] {
     if (ExtIsZero(x) || !ExtIsFinite(x)) return x;
-    if (k < 0) return {0, static_cast<std::uint16_t>(x.sign_exponent & 0x8000)};
+    if (k < 0) return ExtZero(ExtIsNegative(x));
     flags |= kExtOverflow;
-    return {0x8000000000000000, static_cast<std::uint16_t>((x.sign_exponent & 0x8000) | kExtMaxBiasedExponent)};
+    return ExtInfinity(ExtIsNegative(x));
   }
   const auto n = static_cast<unsigned>(k < 0 ? -k : k);  // < 5120
   const unsigned small = n % 32;

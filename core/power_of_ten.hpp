@@ -9,9 +9,15 @@
 
 namespace psr {
 
+// 10 * 512: the first exponent the three tables cannot reach, since
+// 4608 + 480 + 31 = 5119. From there on scaling saturates to infinity or
+// zero whatever x is; for extreme x that is a convention rather than the
+// true product (the smallest subnormal times 10^5120 is about 3.6e169).
+inline constexpr std::int64_t kScaleLimit = 5120;
+
 // 10^j rounded to extended precision (to nearest, ties to even), for j in
-// 0..31, in 32..480 by steps of 32, and in 512..4608 by steps of 512.
-// Exact up to 10^27.
+// 0..31, in 32..480 by steps of 32, and in 512..4608 by steps of 512;
+// elsewhere the default NaN. Exact up to 10^27.
 Extended PowerOfTen(int j);
 
 // x times 10^k:

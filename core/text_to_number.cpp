@@ -12,11 +12,6 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The exponent's digits are taken while the running value is below this; the
-// largest exponent that can be taken is therefore 4999, which keeps every
-// scaling that a text asks for below the 5120 where scaling gives up.
-constexpr int kExponentDigitLimit = 500;
-
 // Above this, v * 10 + 9 no longer fits in 64 bits, so the exact integer
 // accumulation hands over to extended arithmetic (which then rounds).
 constexpr std::uint64_t kExactAccumulationLimit = (UINT64_MAX - 9) / 10;
@@ -35,14 +30,13 @@ class DigitAccumulator {
       value_ = ExtFromUint64(exact_);
       in_extended_ = true;
     }
-    value_ = ExtAdd(ExtMul(value_, kTen, flags_), ExtFromUint64(static_cast<std::uint64_t>(digit)), flags_);
+    value_ = ExtAdd(ExtMul(value_, kExtTen, flags_), ExtFromUint64(static_cast<std::uint64_t>(digit)), flags_);
   }
 
   Extended Value() const { return in_extended_ ? value_ : ExtFromUint64(exact_); }
   unsigned& Flags() { return flags_; }
 
  private:
-  static constexpr Extended kTen{0xA000000000000000ULL, kExtBias + 3};  // 10 = 1.25 * 2^3
   std::uint64_t exact_ = 0;
   Extended value_{};
   bool in_extended_ = false;

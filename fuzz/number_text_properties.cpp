@@ -13,7 +13,9 @@
 #include "decimal_separator.hpp"
 #include "errors.hpp"
 #include "extended.hpp"
+#include "extended_print.hpp"
 #include "fields.hpp"
+#include "general_format.hpp"
 #include "number_to_text.hpp"
 #include "text_to_number.hpp"
 
@@ -29,9 +31,9 @@ constexpr char kSeparators[] = {'.', ','};
 // library reads zero as well.
 constexpr std::size_t kLongestComparedText = 4000;
 
-// Exponents from 500 up stop the exponent's digits early and make the text no
-// number, where strtod reads it; the comparison of rejected texts leaves them out.
-constexpr std::int64_t kExponentDigitLimit = 500;
+// Exponents from kExponentDigitLimit up stop the exponent's digits early and
+// make the text no number, where strtod reads it; the comparison of rejected
+// texts leaves them out.
 
 // The relative error of the extended value a reading ends with: two
 // roundings per digit (times ten, plus the digit) once the digits leave the
@@ -50,8 +52,6 @@ double ReadingRelativeError(int digit_count) { return (2.0 * digit_count + 8.0) 
 constexpr int kHalfway = 500000;
 constexpr int kHalfwayBand = 2000;
 
-constexpr std::uint64_t kTen14 = 100'000'000'000'000ULL;
-constexpr std::uint64_t kTen15 = 1'000'000'000'000'000ULL;
 constexpr int kShownDigits = 15;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -62,12 +62,7 @@ std::string Hex(double x) {
   return buffer;
 }
 
-std::string Hex(const Extended& x) {
-  char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "{%04x %016llx}", static_cast<unsigned>(x.sign_exponent),
-                static_cast<unsigned long long>(x.significand));
-  return buffer;
-}
+std::string Hex(const Extended& x) { return ExtendedHex(x); }
 
 std::string Failure(std::string_view text, char separator, const std::string& what) {
   return "separator '" + std::string(1, separator) + "', text \"" + Printable(text) + "\": " + what;
@@ -204,48 +199,6 @@ std::optional<std::string> CompareWithCLibrary(std::string_view text, char separ
   return std::nullopt;
 }
 
-// The general format, spelled out from its description: at most fifteen
-// significant digits without trailing zeros; fixed notation from 0.0001 up to
-// below 10^15, scientific ("d.dddE-n", no plus sign) otherwise.
-// digits: the fifteen digits as an integer, 10^14 <= digits <= 10^15 (the
-// upper end carries into the exponent); the value is d.ddd... * 10^exponent.
-std::string Layout(bool negative, std::uint64_t digits, int exponent, char separator) {
-  if (digits == kTen15) {
-    digits = kTen14;
-    ++exponent;
-  }
-  std::string shown = std::to_string(digits);
-  while (shown.size() > 1 && shown.back() == '0') shown.pop_back();
-  const int length = static_cast<int>(shown.size());
-
-  std::string out = negative ? "-" : "";
-  if (exponent >= kShownDigits || exponent < -4) {
-    out += shown[0];
-    if (length > 1) {
-      out += separator;
-      out += shown.substr(1);
-    }
-    out += 'E';
-    out += std::to_string(exponent);
-  } else if (exponent >= 0) {
-    const int integer_digits = exponent + 1;
-    if (length <= integer_digits) {
-      out += shown;
-      out.append(static_cast<std::size_t>(integer_digits - length), '0');
-    } else {
-      out += shown.substr(0, static_cast<std::size_t>(integer_digits));
-      out += separator;
-      out += shown.substr(static_cast<std::size_t>(integer_digits));
-    }
-  } else {
-    out += '0';
-    out += separator;
-    out.append(static_cast<std::size_t>(-exponent - 1), '0');
-    out += shown;
-  }
-  return out;
-}
-
 // The texts FloatToStr may give for x: glibc's exact decimal digits of x
 // (printf prints them exactly) rounded to fifteen, and near a half both ways.
 std::vector<std::string> AllowedTexts(double x, char separator) {
@@ -261,8 +214,8 @@ std::vector<std::string> AllowedTexts(double x, char separator) {
 
   std::vector<std::string> texts;
   const bool negative = std::signbit(x);
-  if (beyond < kHalfway + kHalfwayBand) texts.push_back(Layout(negative, fifteen, exponent, separator));
-  if (beyond >= kHalfway - kHalfwayBand) texts.push_back(Layout(negative, fifteen + 1, exponent, separator));
+  if (beyond < kHalfway + kHalfwayBand) texts.push_back(test::GeneralFormat(negative, fifteen, exponent, separator));
+  if (beyond >= kHalfway - kHalfwayBand) texts.push_back(test::GeneralFormat(negative, fifteen + 1, exponent, separator));
   return texts;
 }
 

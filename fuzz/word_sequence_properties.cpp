@@ -104,7 +104,11 @@ std::optional<std::string> ParseWords(std::string_view input, std::string_view r
 
 std::optional<std::string> ApplyWords(const Words& words, MemoryFieldSet& fields) {
   try {
-    cli::Apply(fields, words.actions);
+    for (const cli::StoppedChain& chain : cli::Apply(fields, words.actions)) {
+      const bool one_clean_line = std::none_of(chain.message.begin(), chain.message.end(),
+                                               [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+      if (!one_clean_line) return "the message of a stopped chain has a control character: " + Printable(chain.message);
+    }
   } catch (const std::exception& e) {
     return std::string("Apply threw: ") + e.what();
   } catch (...) {
@@ -185,6 +189,7 @@ std::optional<std::string> CheckWordsAsJsonLine(std::string_view input, const Wo
 
 // The answer a line should get: the fields its words give, or an error.
 std::optional<std::string> ExpectedFieldsAnswer(std::string_view line) {
+  if (line.find('\0') != std::string_view::npos) return std::nullopt;  // no JSON text holds a raw NUL
   const nlohmann::json array = nlohmann::json::parse(line, nullptr, false);
   if (array.is_discarded() || !array.is_array()) return std::nullopt;
   std::vector<Action> actions;
@@ -211,7 +216,7 @@ std::optional<std::string> CheckJsonLines(std::string_view input, std::string_vi
   }
   std::istringstream in{std::string(rest)};
   std::ostringstream out;
-  cli::RunJsonLines(in, out);
+  if (cli::RunJsonLines(in, out) != cli::JsonLinesEnd::InputEnded) return Failure(input, "RunJsonLines did not end");
   std::string expected;
   for (const std::string& line : SplitAtLineBreaks(rest)) {
     if (!IsBlankLine(line)) expected += cli::AnswerJsonLine(line) + "\n";
@@ -234,6 +239,10 @@ std::optional<std::string> Check(std::string_view input) {
   if (auto failure = ApplyWords(words, again)) return Failure(input, *failure);
   if (cli::FieldsAsLines(fields) != cli::FieldsAsLines(again)) {
     return Failure(input, "the same words gave different fields the second time");
+  }
+  const std::string lines = cli::FieldsAsLines(fields);
+  if (std::count(lines.begin(), lines.end(), '\n') != kFieldCount) {
+    return Failure(input, "FieldsAsLines is not one line per field: " + Printable(lines));
   }
   if (auto failure = CheckFieldTexts(input, words, fields, separator)) return failure;
   if (auto failure = CheckFieldsJson(input, fields)) return failure;

@@ -15,7 +15,8 @@ namespace psr::fuzz {
 //  1. ParseWord turns each word into the action it names, or into a one-line
 //     error that names the word.
 //  2. Apply of the valid words on a field set throws nothing and is
-//     deterministic; calculations write only result fields, and only number
+//     deterministic; a stopped chain's message holds no control character;
+//     FieldsAsLines writes one line per field; calculations write only result fields, and only number
 //     texts that read back to themselves; input fields keep their default,
 //     "0" from clearing, or a text a word gave them.
 //  3. FieldsAsJson is one JSON object of the 46 fields in table order with
@@ -23,8 +24,9 @@ namespace psr::fuzz {
 //  4. The valid words as a JSON array give AnswerJsonLine the same object;
 //     all the words give the error of the first invalid one.
 //  5. AnswerJsonLine on the rest as it is answers with one line: an error
-//     object, or the fields that its words give. RunJsonLines answers every
-//     non-blank line of the rest the same way, one line each.
+//     object (always for a raw NUL), or the fields that its words give.
+//     RunJsonLines answers every non-blank line of the rest the same way,
+//     one line each, and ends with the input.
 // Returns a description of the first property broken, or nothing. Leaves the
 // process's decimal separator at '.'.
 std::optional<std::string> CheckWordSequence(std::string_view input);

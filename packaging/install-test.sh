@@ -40,7 +40,9 @@ cp /etc/resolv.conf "$run/root/etc/resolv.conf"
 mkdir -p "$run/root/test"
 cp "$deb" "$run/root/test/"
 # The design on the default inputs, as psr-calc prints it.
-cp "$(dirname "$0")/worked-example.txt" "$run/root/test/"
+"$(dirname "$0")/../scripts/ensure-packages.sh" jq
+jq -r '.design.results | to_entries[] | "\(.key)=\(.value)"' "$(dirname "$0")/../tests/data/worked_examples.json" \
+  >"$run/root/test/worked-example.txt"
 
 cat >"$run/root/test/run.sh" <<'EOF'
 set -euo pipefail

@@ -6,6 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
+# Once more, each test up to three times while the others run beside it, so
+# that tests which share a file or a port collide and show it.
+(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --repeat until-fail:3) |
+  grep -Ev '^ *([0-9]+/[0-9]+ )?Test +#[0-9]+: .* Passed|^ *Start +[0-9]+:'
 tests=$(cd build && ctest -N | awk '/^Total Tests:/ { print $3 }')
 checks=0
 for check in scripts/checks/*.sh; do

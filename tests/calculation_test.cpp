@@ -10,6 +10,7 @@
 #include "decimal_separator.hpp"
 #include "fields.hpp"
 #include "operations.hpp"
+#include "worked_examples.hpp"
 
 namespace psr {
 namespace {
@@ -17,23 +18,17 @@ namespace {
 using F = Field;
 using Texts = std::map<Field, std::string>;
 
-// The texts the chains write on the default inputs.
-const Texts kDesignExample = {
-    {F::n, "14.3137254901961"},   {F::Ipeak, "0.670684931506848"}, {F::Rs, "1.11825980392157"},
-    {F::Lp, "1.39489881133367"},  {F::Np, "115.49847083189"},      {F::Ns, "8.06907124989915"},
-    {F::Nf, "22.1503916663898"},  {F::Vmosds, "446.296"},          {F::Vccd, "85.5910136986299"},
-    {F::Vod, "31.1795835616438"}, {F::Rocc, "49.1666666666667"},   {F::Rup, "95.8148148148147"},
-};
-const Texts kVerificationExample = {
-    {F::zRup, "96.0555555555556"},   {F::zRocc, "49.1666666666667"}, {F::lg, "0.326108083054629"},
-    {F::zn, "14.5"},                 {F::zVor, "73.95"},              {F::zIpeak, "0.681818181818182"},
-    {F::zIo, "2.47159090909091"},    {F::zf, "44.6778711484594"},     {F::zBm, "3047.71856495995"},
-    {F::zVds, "447.246"},            {F::zVccd, "84.7975172413793"},  {F::zVod, "30.8445517241379"},
-};
-const std::vector<Field> kDesignResults = {F::n,  F::Ipeak, F::Rs,     F::Lp,   F::Np,  F::Ns,
-                                           F::Nf, F::Vmosds, F::Vccd, F::Vod, F::Rocc, F::Rup};
-const std::vector<Field> kVerificationResults = {F::zRup, F::zRocc, F::lg, F::zn,   F::zVor,  F::zIpeak,
-                                                 F::zIo,  F::zf,    F::zBm, F::zVds, F::zVccd, F::zVod};
+// The texts the chains write on the default inputs, and their result fields in step order.
+Texts AsMap(const test::FieldTexts& texts) { return {texts.begin(), texts.end()}; }
+std::vector<Field> FieldsOf(const test::FieldTexts& texts) {
+  std::vector<Field> fields;
+  for (const auto& [field, text] : texts) fields.push_back(field);
+  return fields;
+}
+const Texts kDesignExample = AsMap(test::Examples().design.results);
+const Texts kVerificationExample = AsMap(test::Examples().verification.results);
+const std::vector<Field> kDesignResults = FieldsOf(test::Examples().design.results);
+const std::vector<Field> kVerificationResults = FieldsOf(test::Examples().verification.results);
 
 // Result fields start with a marker, so that a step that writes nothing shows.
 constexpr const char* kPrevious = "previous";
@@ -93,6 +88,16 @@ class Chains : public ::testing::Test {
   void SetUp() override { SetDecimalSeparator('.'); }
   void TearDown() override { SetDecimalSeparator('.'); }
 };
+
+// The worked examples start from the default texts.
+TEST_F(Chains, WorkedExamplesReadTheDefaults) {
+  for (const test::WorkedExample* example : {&test::Examples().design, &test::Examples().verification}) {
+    SCOPED_TRACE(example->operation);
+    EXPECT_FALSE(example->inputs.empty());
+    EXPECT_EQ(example->results.size(), 12u);
+    for (const auto& [field, text] : example->inputs) EXPECT_EQ(text, Info(field).default_text) << Name(field);
+  }
+}
 
 TEST_F(Chains, NewFieldSetHoldsTheDefaults) {
   MemoryFieldSet fields;
@@ -202,10 +207,9 @@ TEST_F(Chains, CommaSeparatorMakesTheDefaultsNoNumbers) {
   }
   RunDesign(fields);
   RunVerification(fields);
-  EXPECT_EQ(fields.ReadText(F::n), "14,3137254901961");
-  EXPECT_EQ(fields.ReadText(F::Vmosds), "446,296");
-  EXPECT_EQ(fields.ReadText(F::zBm), "3047,71856495995");
-  EXPECT_EQ(fields.ReadText(F::zn), "14,5");
+  for (const Texts* example : {&kDesignExample, &kVerificationExample}) {
+    for (const auto& [field, text] : *example) EXPECT_EQ(fields.ReadText(field), test::ExampleText(field, ',')) << Name(field);
+  }
 }
 
 TEST_F(Chains, ClearingResetsInputAndResultsPanelsOnly) {
@@ -242,7 +246,7 @@ TEST_F(Chains, TypingTheInputPanelBackAfterClearing) {
     EXPECT_EQ(fields.ReadText(f), written ? kDesignExample.at(f) : "0") << Name(f);
   }
   RunVerification(fields);  // zRup is written, then zRocc divides by Vocc
-  EXPECT_EQ(fields.ReadText(F::zRup), "96.0555555555556");
+  EXPECT_EQ(fields.ReadText(F::zRup), kVerificationExample.at(F::zRup));
   for (Field f : kVerificationResults) {
     if (f == F::zRup) continue;
     EXPECT_EQ(fields.ReadText(f), "0") << Name(f);

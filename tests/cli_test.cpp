@@ -1,19 +1,16 @@
-// The command line's words, its JSON Lines answers, and the psr-calc process
-// as a script sees it: output, exit status, standard error.
+// The command line's words and its JSON Lines answers, in process.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include <array>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <sstream>
+#include <stdexcept>
 #include <string>
-#include <sys/wait.h>
 
 #include "decimal_separator.hpp"
 #include "json_lines.hpp"
 #include "words.hpp"
+#include "worked_examples.hpp"
 
 namespace psr::cli {
 namespace {
@@ -68,6 +65,12 @@ std::vector<nlohmann::json> ParseLines(const std::string& output) {
   return parsed;
 }
 
+std::string Repeated(std::string_view piece, int times) {
+  std::string text;
+  for (int k = 0; k < times; ++k) text += piece;
+  return text;
+}
+
 class JsonLines : public ::testing::Test {
  protected:
   void SetUp() override { SetDecimalSeparator('.'); }
@@ -79,8 +82,9 @@ TEST_F(JsonLines, AnswersWithAllFieldsInTableOrder) {
   ASSERT_EQ(answer.size(), 46u);
   EXPECT_EQ(answer.begin().key(), "ACVmin");
   EXPECT_EQ((--answer.end()).key(), "zVod");
-  EXPECT_EQ(answer["n"], "14.3137254901961");
-  EXPECT_EQ(answer["zVod"], "30.8445517241379");
+  for (const test::WorkedExample* example : {&test::Examples().design, &test::Examples().verification}) {
+    for (const auto& [field, text] : example->results) EXPECT_EQ(answer[std::string(Name(field))], text);
+  }
 
   const nlohmann::json cleared = nlohmann::json::parse(AnswerJsonLine(R"(["clear", "design"])"));
   EXPECT_EQ(cleared["Vo"], "0");
@@ -94,25 +98,38 @@ TEST_F(JsonLines, TextsSurviveEscapingBothWays) {
 }
 
 TEST_F(JsonLines, BadLinesGiveOneErrorObject) {
-  const char* lines[] = {
-      "design",                   // not JSON
-      "{\"Vo\": \"5\"}",          // not an array
-      "[\"Vo=5\", 5]",            // not a string
-      "[\"Vo=5\"] [\"design\"]",  // trailing data
-      "[\"Volts=5\"]",            // unknown field
-      "[\"compute\"]",            // unknown word
-      "[\"\\ud800\"]",            // lone surrogate
-      "[\"\\udc00x\"]",
-      "[\"Vo=\xC3\x28\"]",        // invalid UTF-8
-      "[\"Vo=5\0\"]",             // raw NUL is no JSON
+  const std::string not_json = "not valid JSON: expected an array of word strings";
+  const std::string not_array = "not a JSON array: expected an array of word strings";
+  const std::string not_string = "not a string in the array: every word must be a JSON string";
+  const struct {
+    std::string line;
+    std::string error;  // the start of the message
+  } cases[] = {
+      {"design", not_json},
+      {"", not_json},
+      {"[\"Vo=5\"] [\"design\"]", not_json},  // trailing data
+      {"[\"\\ud800\"]", not_json},            // lone surrogate
+      {"[\"\\udc00x\"]", not_json},
+      {"[\"Vo=\xC3\x28\"]", not_json},        // invalid UTF-8
+      {"[\"Vo=5\0\"]"s, not_json},             // raw NUL, in a string
+      {"[\"design\"]\0garbage"s, not_json},    // and after the array: the parser alone would stop there
+      {"[\"compute\", \"x\", ", not_json},      // invalid JSON outranks an unknown word
+      {"{\"Vo\": \"5\"}", not_array},
+      {"\"design\"", not_array},
+      {"5", not_array},
+      {"[\"Vo=5\", 5]", not_string},
+      {"[\"Vo=5\", [\"design\"]]", not_string},
+      {"[{}, {}]", not_string},
+      {"[[[[[[[[", not_string},  // judged at its second element, the rest unread
+      {"[\"Volts=5\"]", "unknown field 'Volts'"},
+      {"[\"compute\", 5]", "unknown word 'compute'"},  // the first problem in order
   };
-  for (const char* line : lines) {
-    const std::string answer = AnswerJsonLine(line);
-    EXPECT_EQ(answer.rfind("{\"error\": \"", 0), 0u) << answer;
+  for (const auto& c : cases) {
+    const std::string answer = AnswerJsonLine(c.line);
     const nlohmann::json parsed = nlohmann::json::parse(answer);
     ASSERT_TRUE(parsed.is_object()) << answer;
     EXPECT_EQ(parsed.size(), 1u) << answer;
-    EXPECT_TRUE(parsed.contains("error")) << answer;
+    EXPECT_EQ(parsed.value("error", "").rfind(c.error, 0), 0u) << testing::PrintToString(c.line) << ": " << answer;
   }
 }
 
@@ -138,94 +155,90 @@ TEST_F(JsonLines, HugeAndHostileTextsAreAnswered) {
   EXPECT_EQ(exponent["n"], "0");
 }
 
-// Runs the psr-calc executable through the shell; returns its exit status.
-struct CalcRun {
-  int status;
-  std::string out;
-  std::string err;
+// A stream buffer that gives its text and then fails, as a read error does.
+class FailingInput final : public std::streambuf {
+ public:
+  explicit FailingInput(std::string text) : text_(std::move(text)) {
+    setg(text_.data(), text_.data(), text_.data() + text_.size());
+  }
+
+ protected:
+  int_type underflow() override { throw std::runtime_error("read failed"); }
+
+ private:
+  std::string text_;
 };
 
-CalcRun RunCalc(const std::string& arguments, const std::string& input = "") {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path();
-  const std::string in = (dir / "psr_calc_test_in").string();
-  const std::string err = (dir / "psr_calc_test_err").string();
-  std::ofstream(in, std::ios::binary) << input;
-  const std::string command = "LC_ALL=C '" PSR_CALC_PATH "' " + arguments + " <" + in + " 2>" + err;
-  CalcRun run{};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return {-1, "", "popen failed"};
-  std::array<char, 4096> buffer;
-  std::size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream e(err, std::ios::binary);
-  run.err.assign(std::istreambuf_iterator<char>(e), {});
-  return run;
-}
+// A stream buffer that takes a few bytes and then fails, as a full disk does.
+class FailingOutput final : public std::streambuf {
+ public:
+  std::size_t written = 0;
 
-TEST(PsrCalcProcess, PrintsTheFieldsAfterTheWords) {
-  const CalcRun run = RunCalc("design verify");
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out.rfind("ACVmin=90\nACVmax=264\n", 0), 0u);
-  EXPECT_NE(run.out.find("\nn=14.3137254901961\n"), std::string::npos);
-  EXPECT_NE(run.out.find("\nzVod=30.8445517241379\n"), std::string::npos);
-  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 46);
-  EXPECT_TRUE(run.err.empty());
-}
+ protected:
+  int_type overflow(int_type c) override {
+    if (written >= 10) return traits_type::eof();
+    ++written;
+    return c;
+  }
+};
 
-TEST(PsrCalcProcess, SeparatorOptionAndJson) {
-  const CalcRun comma = RunCalc("--decimal-separator=, --json Io=2,4 Vf=0,1 Vthoc=0,75 Vref=4,05 Vocc=0,15 design");
-  EXPECT_EQ(comma.status, 0);
-  const nlohmann::json fields = nlohmann::json::parse(comma.out);
-  EXPECT_EQ(fields["n"], "14,3137254901961");
-  EXPECT_EQ(fields["Vmosds"], "446,296");
-
-  const CalcRun defaults = RunCalc("--decimal-separator=, design");  // "2.4" is no number now
-  EXPECT_NE(defaults.out.find("\nn=0\n"), std::string::npos);
-  EXPECT_EQ(defaults.status, 0);
-}
-
-TEST(PsrCalcProcess, FailedCalculationIsNoError) {
-  const CalcRun run = RunCalc("Vo=abc design");
-  EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.out.find("\nVo=abc\n"), std::string::npos);
-  EXPECT_NE(run.out.find("\nn=0\n"), std::string::npos);
-}
-
-TEST(PsrCalcProcess, UsageErrorsExitTwoWithOneLine) {
+TEST_F(JsonLines, LinesBeyondTheLimitAreAnsweredWithAnErrorAndSkipped) {
+  const std::string limit_error =
+      "{\"error\": \"line longer than 12 bytes: not read (--max-line-bytes sets the limit)\"}\n";
   const struct {
-    const char* arguments;
-    const char* named;
+    const char* name;
+    std::string input;
+    std::string out;
   } cases[] = {
-      {"--frobnicate", "--frobnicate"},
-      {"--decimal-separator=ab", "ab"},
-      {"--decimal-separator=", "''"},
-      {"--decimal-separator=·", "·"},
-      {"design Volts=3", "Volts"},
-      {"design compute", "compute"},
-      {"--jsonl design", "design"},
+      {"at_the_limit", "[\"Vo=12345\"]\n", AnswerJsonLine("[\"Vo=12345\"]") + "\n"},
+      {"one_byte_more", "[\"Vo=123456\"]\n[\"Vo=1\"]\n", limit_error + AnswerJsonLine("[\"Vo=1\"]") + "\n"},
+      {"without_a_line_break", "[\"Vo=123456\"]", limit_error},
+      {"long_blank_line", std::string(100, ' ') + "\r\n[]\n", AnswerJsonLine("[]") + "\n"},
+      {"long_invalid_line", std::string(100, '[') + "\n", limit_error},
+      {"nul_within_the_limit", "[]\0\n"s, "{\"error\": \"not valid JSON: expected an array of word strings\"}\n"},
   };
   for (const auto& c : cases) {
-    const CalcRun run = RunCalc(c.arguments);
-    EXPECT_EQ(run.status, 2) << c.arguments;
-    EXPECT_TRUE(run.out.empty()) << c.arguments;
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-    EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+    std::istringstream in(c.input);
+    std::ostringstream out;
+    EXPECT_EQ(RunJsonLines(in, out, {.max_line_bytes = 12}), JsonLinesEnd::InputEnded) << c.name;
+    EXPECT_EQ(out.str(), c.out) << c.name;
   }
-  const CalcRun help = RunCalc("--help");
-  EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("--jsonl"), std::string::npos);
 }
 
-TEST(PsrCalcProcess, JsonLinesGoesOnAfterErrors) {
-  const CalcRun run = RunCalc("--jsonl", "[\"design\"]\nnot json\n\n[\"Vo=6\",\"design\"]\n");
-  EXPECT_EQ(run.status, 0);
-  const std::vector<nlohmann::json> answers = ParseLines(run.out);
-  ASSERT_EQ(answers.size(), 3u);
-  EXPECT_EQ(answers[0]["Rup"], "95.8148148148147");
-  EXPECT_TRUE(answers[1].contains("error"));
-  EXPECT_EQ(answers[2]["Vo"], "6");
+TEST_F(JsonLines, ReadFailureEndsTheRunAfterTheWholeLines) {
+  FailingInput failing("[\"Vo=6\"]\n[\"Vo=7\"");
+  std::istream in(&failing);
+  std::ostringstream out;
+  EXPECT_EQ(RunJsonLines(in, out), JsonLinesEnd::ReadFailed);
+  EXPECT_EQ(out.str(), AnswerJsonLine("[\"Vo=6\"]") + "\n");  // the cut line gets no answer
+}
+
+TEST_F(JsonLines, WriteFailureEndsTheRunAtOnce) {
+  std::istringstream in(Repeated("[\"design\"]\n", 1000));
+  FailingOutput failing;
+  std::ostream out(&failing);
+  EXPECT_EQ(RunJsonLines(in, out), JsonLinesEnd::WriteFailed);
+  EXPECT_EQ(failing.written, 10u);
+  EXPECT_GT(in.rdbuf()->in_avail(), 0) << "the run stopped before the end of its input";
+}
+
+TEST_F(JsonLines, ExplainEndsTheAnswerWithTheStoppedChains) {
+  const std::string line = R"(["Vo=x", "design", "Vo=5", "Io=0", "Vf=0", "design", "clear", "verify"])";
+  const nlohmann::ordered_json answer = nlohmann::ordered_json::parse(AnswerJsonLine(line, /*explain=*/true));
+  ASSERT_EQ(answer.size(), 47u);
+  EXPECT_EQ((--answer.end()).key(), "stopped");
+  const nlohmann::json& stopped = answer["stopped"];
+  ASSERT_EQ(stopped.size(), 3u);
+  EXPECT_EQ(stopped[0]["operand"], "Vo");
+  EXPECT_EQ(stopped[0]["cause"], "not a number");
+  EXPECT_EQ(stopped[1], nlohmann::json::parse(R"({"operation": "design", "step": "Rs", "cause": "division by zero",
+                                                 "message": "design stopped at Rs: division by zero"})"));
+  EXPECT_EQ(stopped[2]["operation"], "verify");
+  EXPECT_EQ(stopped[2]["cause"], "zero by zero");
+
+  EXPECT_EQ(AnswerJsonLine(line), AnswerJsonLine(line, false));
+  EXPECT_EQ(nlohmann::json::parse(AnswerJsonLine(line)).size(), 46u) << "no entry without explain";
+  EXPECT_EQ(nlohmann::json::parse(AnswerJsonLine(R"(["design"])", true)).size(), 46u) << "nothing stopped";
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ TEST_F(PsrCalcDesignFiles, BadFilesAndUsesAreUsageErrors) {
       {"--design=" + Path("missing.json"), "cannot be read"},
       {"--save-design=" + Path("no-folder/d.json"), "cannot be written"},
       {"--jsonl --design=" + Path("broken.json"), "--jsonl"},
-      {"--design", "needs a file name"},
+      {"--design", "needs a value, as in --design=design.json"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.arguments), 2) << c.arguments;

@@ -32,8 +32,7 @@ constexpr Extended kMinusZero{0, 0x8000};
 constexpr Extended kOne = Ext(0, kTop);
 constexpr Extended kTwo = Ext(1, kTop);
 constexpr Extended kHalf = Ext(-1, kTop);
-constexpr Extended kInfinity{kTop, 0x7FFF};
-constexpr Extended kDefaultNaN{0xC000000000000000, 0xFFFF};
+constexpr Extended kInfinity = ExtInfinity(false);
 constexpr Extended kMax = Ext(16383, kAllOnes);
 constexpr Extended kMinNormal = Ext(-16382, kTop);
 constexpr Extended kDenormMin = Subnormal(1);
@@ -106,17 +105,17 @@ const BinaryCase kBinaryCases[] = {
     {"DivByZeroIsInfinity", ExtDiv, kOne, kZero, kInfinity, kExtZeroDivide},
     {"DivByMinusZeroIsMinusInfinity", ExtDiv, kOne, kMinusZero, Neg(kInfinity), kExtZeroDivide},
     {"DivSubnormalByZeroIsInfinity", ExtDiv, Neg(kDenormMin), kZero, Neg(kInfinity), kExtZeroDivide},
-    {"DivZeroByZeroIsDefaultNaN", ExtDiv, kZero, kMinusZero, kDefaultNaN, kExtInvalid},
+    {"DivZeroByZeroIsDefaultNaN", ExtDiv, kZero, kMinusZero, kExtDefaultNaN, kExtInvalid},
     {"DivMinusZeroByValueIsMinusZero", ExtDiv, kMinusZero, kTwo, kMinusZero, 0},
     {"DivValueByInfinityIsSignedZero", ExtDiv, kTwo, Neg(kInfinity), kMinusZero, 0},
-    {"SubInfinityFromInfinityIsInvalid", ExtSub, kInfinity, kInfinity, kDefaultNaN, kExtInvalid},
-    {"MulZeroByInfinityIsInvalid", ExtMul, kMinusZero, kInfinity, kDefaultNaN, kExtInvalid},
+    {"SubInfinityFromInfinityIsInvalid", ExtSub, kInfinity, kInfinity, kExtDefaultNaN, kExtInvalid},
+    {"MulZeroByInfinityIsInvalid", ExtMul, kMinusZero, kInfinity, kExtDefaultNaN, kExtInvalid},
     {"AddInfinityToValueIsInfinity", ExtAdd, kMax, Neg(kInfinity), Neg(kInfinity), 0},
     {"AddQuietNaNPassesItOn", ExtAdd, kOne, {0xC000000000001234, 0x7FFF}, {0xC000000000001234, 0x7FFF}, 0},
     {"MulSignalingNaNIsQuietedAndInvalid", ExtMul, {0x8000000000001234, 0xFFFF}, kOne, {0xC000000000001234, 0xFFFF},
      kExtInvalid},
     // An integer bit of 0 with a non-zero exponent is not a valid value.
-    {"AddUnnormalIsInvalid", ExtAdd, {0x4000000000000000, 0x3FFF}, kOne, kDefaultNaN, kExtInvalid},
+    {"AddUnnormalIsInvalid", ExtAdd, {0x4000000000000000, 0x3FFF}, kOne, kExtDefaultNaN, kExtInvalid},
 };
 
 class ExtendedBinaryTest : public testing::TestWithParam<BinaryCase> {};
@@ -232,6 +231,7 @@ TEST(ExtendedConversionTest, FromUint64IsExact) {
   EXPECT_EQ(ExtFromUint64(0), kZero);
   EXPECT_EQ(ExtFromUint64(1), kOne);
   EXPECT_EQ(ExtFromUint64(10), Ext(3, 0xA000000000000000));
+  EXPECT_EQ(ExtFromUint64(10), kExtTen);
   EXPECT_EQ(ExtFromUint64(kAllOnes), Ext(63, kAllOnes));
 }
 
@@ -263,7 +263,7 @@ TEST(ExtendedConversionTest, ToUint64AcceptsOnlyIntegersInRange) {
       {Neg(kOne), false, 0},
       {kDenormMin, false, 0},
       {kInfinity, false, 0},
-      {kDefaultNaN, false, 0},
+      {kExtDefaultNaN, false, 0},
   };
   for (const Case& c : cases) {
     std::uint64_t value = 12345;

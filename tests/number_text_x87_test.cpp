@@ -15,6 +15,7 @@
 #include <string>
 
 #include "extended.hpp"
+#include "general_format.hpp"
 #include "number_to_text.hpp"
 #include "power_of_ten.hpp"
 #include "text_to_number.hpp"
@@ -33,7 +34,7 @@ long double Hardware(Extended x) {
 // 10^|k| applied in at most three table steps, with hardware operations.
 long double HardwareScale(long double x, std::int64_t k) {
   const std::int64_t n = k < 0 ? -k : k;
-  if (n >= 5120) return k < 0 ? x * 0.0L : x * HUGE_VALL;
+  if (n >= kScaleLimit) return k < 0 ? x * 0.0L : x * HUGE_VALL;
   const int factors[] = {static_cast<int>(n % 32), static_cast<int>(32 * ((n / 32) % 16)),
                          static_cast<int>(512 * (n / 512))};
   for (int j : factors) {
@@ -71,7 +72,6 @@ std::optional<long double> HardwareRead(const std::string& text) {
 
 std::string HardwareWrite(double x) {
   if (x == 0) return "0";
-  const std::string sign = x < 0 ? "-" : "";
   const long double a = std::fabs(static_cast<long double>(x));
   const int e2 = std::ilogb(std::fabs(x));
   int e = static_cast<int>((static_cast<std::int64_t>(e2) * 19728) >> 16) + 1;
@@ -88,25 +88,8 @@ std::string HardwareWrite(double x) {
     }
     --e;
   }
-  std::uint64_t fifteen = y / 1000 + ((y / 100) % 10 >= 5 ? 1 : 0);
-  if (fifteen == 1'000'000'000'000'000ULL) {
-    fifteen /= 10;
-    ++e;
-  }
-  std::string s = std::to_string(fifteen);
-  while (s.size() > 1 && s.back() == '0') s.pop_back();
-  const int m = static_cast<int>(s.size());
-  std::string out = sign;
-  if (e > 15 || e < -3) {
-    out.append(s, 0, 1);
-    if (m > 1) out.append(".").append(s, 1);
-    return out.append("E").append(std::to_string(e - 1));
-  }
-  if (e >= 1) {
-    if (m <= e) return out.append(s).append(static_cast<std::size_t>(e - m), '0');
-    return out.append(s, 0, static_cast<std::size_t>(e)).append(".").append(s, static_cast<std::size_t>(e));
-  }
-  return out.append("0.").append(static_cast<std::size_t>(-e), '0').append(s);
+  const std::uint64_t fifteen = y / 1000 + ((y / 100) % 10 >= 5 ? 1 : 0);
+  return test::GeneralFormat(x < 0, fifteen, e - 1, '.');
 }
 
 std::string RandomText(std::mt19937_64& random) {

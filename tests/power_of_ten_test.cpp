@@ -89,8 +89,8 @@ TEST(PowerOfTenTest, EveryEntryIsTheCorrectlyRoundedPower) {
 }
 
 TEST(PowerOfTenTest, OtherExponentsGiveNaN) {
-  for (const int j : {-1, 33, 511, 4609, 5120, std::numeric_limits<int>::max()}) {
-    EXPECT_EQ(PowerOfTen(j), (Extended{0xC000000000000000, 0xFFFF})) << j;
+  for (const int j : {-1, 33, 511, 4609, static_cast<int>(kScaleLimit), std::numeric_limits<int>::max()}) {
+    EXPECT_EQ(PowerOfTen(j), kExtDefaultNaN) << j;
   }
 }
 
@@ -167,12 +167,12 @@ TEST(ScaleByPowerOfTenTest, KnownDoublesComeOut) {
   }
 }
 
-TEST(ScaleByPowerOfTenTest, SaturatesFromExponent5120) {
+TEST(ScaleByPowerOfTenTest, SaturatesFromTheScaleLimit) {
   const Extended one = ExtFromUint64(1);
   const Extended tiny = ExtFromDouble(1e-300);
   const Extended max{0xFFFFFFFFFFFFFFFF, 0x7FFE};
   const Extended denorm_min{1, 0};
-  const Extended infinity{kTop, 0x7FFF};
+  const Extended infinity = ExtInfinity(false);
   struct Case {
     Extended x;
     std::int64_t k;
@@ -180,16 +180,16 @@ TEST(ScaleByPowerOfTenTest, SaturatesFromExponent5120) {
     unsigned flags;
   };
   const Case cases[] = {
-      {one, 5119, infinity, kExtOverflow},            // 10^5119 overflows in the last product
+      {one, kScaleLimit - 1, infinity, kExtOverflow},  // 10^5119 overflows in the last product
       {one, 4933, infinity, kExtOverflow},            // the largest value is about 1.19e4932
-      {denorm_min, 5120, infinity, kExtOverflow},     // saturates although the product would be finite
-      {ExtNegate(tiny), 5120, ExtNegate(infinity), kExtOverflow},
+      {denorm_min, kScaleLimit, infinity, kExtOverflow},  // saturates although the product would be finite
+      {ExtNegate(tiny), kScaleLimit, ExtNegate(infinity), kExtOverflow},
       {one, 10'000'000, infinity, kExtOverflow},
       {one, std::numeric_limits<std::int64_t>::max(), infinity, kExtOverflow},
-      {Extended{0, 0x8000}, 5120, Extended{0, 0x8000}, 0},
+      {ExtZero(true), kScaleLimit, ExtZero(true), 0},
       {Extended{}, std::numeric_limits<std::int64_t>::max(), Extended{}, 0},
-      {max, -5120, Extended{}, 0},
-      {ExtNegate(one), -5120, Extended{0, 0x8000}, 0},
+      {max, -kScaleLimit, Extended{}, 0},
+      {ExtNegate(one), -kScaleLimit, ExtZero(true), 0},
       {one, -10'000'000, Extended{}, 0},
       {ExtNegate(max), std::numeric_limits<std::int64_t>::min(), Extended{0, 0x8000}, 0},
       {one, -4952, Extended{}, 0},                    // below half the smallest subnormal

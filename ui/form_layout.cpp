@@ -1,5 +1,7 @@
 #include "form_layout.hpp"
 
+#include "fields.hpp"
+
 namespace psr::ui {
 
 namespace {
@@ -56,7 +58,7 @@ constexpr Column kVR = Column::VerifyRight;
 
 }  // namespace
 
-const std::array<ControlSpec, kControlCount> kFormLayout = {{
+constexpr std::array<ControlSpec, kControlCount> kFormLayout = {{
     // The strip along the top: two headings with the two buttons between them.
     {ControlKind::Label, "Label1", Parent::Window, 88, 4, 132, 21, "白框输入参数", FontRole::Heading, -1},
     {ControlKind::Button, "zero", Parent::Window, 320, 0, 49, 25, "清零", FontRole::SmallButton, 1},
@@ -122,5 +124,22 @@ const std::array<ControlSpec, kControlCount> kFormLayout = {{
     Caption(kVR, 7, "Label80", "Vcc二极管反向耐压：(zVccd)        "), Box(kVR, 7, "zVccd", 14), Unit(kVR, 7, "Label92", "V"),
     Caption(kVR, 8, "Label81", "输出二极管反向耐压：(zVod)         "), Box(kVR, 8, "zVod", 15), Unit(kVR, 8, "Label93", "V"),
 }};
+
+namespace {
+
+constexpr int CountOf(ControlKind kind) {
+  int count = 0;
+  for (const ControlSpec& control : kFormLayout) count += control.kind == kind ? 1 : 0;
+  return count;
+}
+
+// kControlCount, counted by kind, and one edit box for each field.
+static_assert(CountOf(ControlKind::Panel) == 3);
+static_assert(CountOf(ControlKind::Label) == 93);
+static_assert(CountOf(ControlKind::Edit) == kFieldCount);
+static_assert(CountOf(ControlKind::Button) == 3);
+static_assert(3 + 93 + kFieldCount + 3 == kControlCount);
+
+}  // namespace
 
 }  // namespace psr::ui

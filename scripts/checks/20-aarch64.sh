@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 started=$SECONDS
-scripts/ensure-packages.sh g++-aarch64-linux-gnu qemu-user googletest nlohmann-json3-dev cmake make
+scripts/ensure-packages.sh g++-aarch64-linux-gnu qemu-user googletest nlohmann-json3-dev cmake make jq
 
 native_calc=$(realpath "${PSR_BUILD_DIR:-build}")/bin/psr-calc
 build=${PSR_AARCH64_BUILD_DIR:-build-aarch64}
@@ -53,16 +53,20 @@ project="$build/project"
     cmake --build "$project" -j"$(nproc)"
 } >>"$log" 2>&1 || fail "cross build"
 
-# The tests of psr-calc start it through the shell, which cannot run an ARM
-# program by itself here (no binfmt_misc handler for qemu). The ARM program
-# therefore moves beside a small script of its name that runs it under qemu;
-# a later build that links psr-calc again replaces the script, and it moves again.
+# The tests of psr-calc start it, through a runner that measures its memory,
+# and this machine cannot start an ARM program by itself (no binfmt_misc
+# handler for qemu). Each ARM program that a test starts therefore moves
+# beside a small script of its name that runs it under qemu; a later build
+# that links it again replaces the script, and it moves again.
+for started_program in psr-calc psr_peak_memory_runner; do
+  program="$project/bin/$started_program"
+  if head -c 4 "$program" | grep -q 'ELF'; then
+    mv "$program" "$program.aarch64"
+    printf '#!/bin/sh\nexec qemu-aarch64 -L %s "$0.aarch64" "$@"\n' "$sysroot" >"$program"
+    chmod +x "$program"
+  fi
+done
 calc="$project/bin/psr-calc"
-if head -c 4 "$calc" | grep -q 'ELF'; then
-  mv "$calc" "$calc.aarch64"
-  printf '#!/bin/sh\nexec qemu-aarch64 -L %s "$0.aarch64" "$@"\n' "$sysroot" >"$calc"
-  chmod +x "$calc"
-fi
 # ELF, 64-bit, little-endian, and machine 183: aarch64.
 head -c 6 "$calc.aarch64" | od -An -tx1 | tr -d ' \n' | grep -q '^7f454c460201$' || fail "psr-calc is not a 64-bit ELF file"
 [ "$(od -An -j18 -N2 -tu2 "$calc.aarch64" | tr -d ' ')" = 183 ] || fail "psr-calc is not an aarch64 program"
@@ -115,6 +119,10 @@ compare "design verify" /dev/null design verify
 compare "with commas" /dev/null --decimal-separator=, Io=2,4 Vf=0,1 Vthoc=0,75 Vref=4,05 Vocc=0,15 zLp=1,4 zRs=1,1 design verify
 compare "--json" /dev/null --json Vor=1E-300 Vo=1E10 Vf=0 design verify
 compare "--jsonl on the table" "$table" --jsonl
-grep -q '^n=14.3137254901961$' <(LC_ALL=C "${qemu[@]}" "$calc.aarch64" design verify) || fail "the worked example's n on aarch64"
+compare "--jsonl --explain on the table" "$table" --jsonl --explain
+jq -r '.design.results, .verification.results | to_entries[] | "\(.key)=\(.value)"' tests/data/worked_examples.json \
+  >"$build/worked-examples.txt"
+LC_ALL=C "${qemu[@]}" "$calc.aarch64" design verify | grep -Fxf "$build/worked-examples.txt" |
+  cmp -s - "$build/worked-examples.txt" || fail "the worked examples on aarch64"
 
 echo "20-aarch64: ${tests_summary:-no test summary} under qemu-aarch64; psr-calc identical on $compared output lines ($((SECONDS - started)) s)"

@@ -4,12 +4,13 @@
 # extension (xdotool) on 计算 and on the verification button, and every
 # result box read back through the clipboard: a click into the box, ctrl+a,
 # ctrl+c, then xclip. On the default inputs the 24 texts must be the worked
-# example's; before each button is clicked, its first box must still hold 0.
+# examples' (tests/data/worked_examples.json); before each button is clicked,
+# its first box must still hold 0.
 # Needs psr-designer from scripts/build.sh in $PSR_BUILD_DIR (build/).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 started=$SECONDS
-scripts/ensure-packages.sh xvfb xdotool xclip qt6-qpa-plugins
+scripts/ensure-packages.sh xvfb xdotool xclip qt6-qpa-plugins jq
 
 designer=$(realpath "${PSR_BUILD_DIR:-build}")/bin/psr-designer
 work=$(mktemp -d /tmp/psr-window-e2e.XXXXXX)
@@ -86,36 +87,38 @@ box() {
 results() { box 392 31 224 81 "$@"; }
 verify_left() { box 0 410 224 73 "$@"; }
 verify_right() { box 0 410 616 73 "$@"; }
+# The text a worked example writes into the named field.
+example() { jq -er --arg f "$1" '.design.results[$f] // .verification.results[$f]' tests/data/worked_examples.json; }
 
 results 0 n 0
 click_design
-results 0 n 14.3137254901961
-results 1 Ipeak 0.670684931506848
-results 2 Rs 1.11825980392157
-results 3 Lp 1.39489881133367
-results 4 Np 115.49847083189
-results 5 Ns 8.06907124989915
-results 6 Nf 22.1503916663898
-results 7 Vmosds 446.296
-results 8 Vccd 85.5910136986299
-results 9 Vod 31.1795835616438
-results 10 Rocc 49.1666666666667
-results 11 Rup 95.8148148148147
+results 0 n "$(example n)"
+results 1 Ipeak "$(example Ipeak)"
+results 2 Rs "$(example Rs)"
+results 3 Lp "$(example Lp)"
+results 4 Np "$(example Np)"
+results 5 Ns "$(example Ns)"
+results 6 Nf "$(example Nf)"
+results 7 Vmosds "$(example Vmosds)"
+results 8 Vccd "$(example Vccd)"
+results 9 Vod "$(example Vod)"
+results 10 Rocc "$(example Rocc)"
+results 11 Rup "$(example Rup)"
 
 verify_left 6 zRup 0
 click_verification
-verify_left 6 zRup 96.0555555555556
-verify_left 7 zRocc 49.1666666666667
-verify_left 8 lg 0.326108083054629
-verify_right 0 zn 14.5
-verify_right 1 zVor 73.95
-verify_right 2 zIpeak 0.681818181818182
-verify_right 3 zIo 2.47159090909091
-verify_right 4 zf 44.6778711484594
-verify_right 5 zBm 3047.71856495995
-verify_right 6 zVds 447.246
-verify_right 7 zVccd 84.7975172413793
-verify_right 8 zVod 30.8445517241379
+verify_left 6 zRup "$(example zRup)"
+verify_left 7 zRocc "$(example zRocc)"
+verify_left 8 lg "$(example lg)"
+verify_right 0 zn "$(example zn)"
+verify_right 1 zVor "$(example zVor)"
+verify_right 2 zIpeak "$(example zIpeak)"
+verify_right 3 zIo "$(example zIo)"
+verify_right 4 zf "$(example zf)"
+verify_right 5 zBm "$(example zBm)"
+verify_right 6 zVds "$(example zVds)"
+verify_right 7 zVccd "$(example zVccd)"
+verify_right 8 zVod "$(example zVod)"
 
 kill -0 "$designer_pid" 2>/dev/null || fail "psr-designer has exited"
-echo "30-window-e2e: clicked 计算 and the verification button under Xvfb; $((checked - 2)) result boxes read through the clipboard match the worked example ($((SECONDS - started)) s)"
+echo "30-window-e2e: clicked 计算 and the verification button under Xvfb; $((checked - 2)) result boxes read through the clipboard match the worked examples ($((SECONDS - started)) s)"

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Debian package from build/ and checks it: the exact file list, the
 # icon sizes, the dependencies, that they resolve in the archive, the packaged
-# psr-calc, the manual pages, the desktop entry and lintian.
+# psr-calc, the manual pages, the desktop entry, the AppStream metainfo and lintian.
 # PSR_BUILD_DIR=/some/dir packages an existing build there instead of build/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-scripts/ensure-packages.sh dpkg-dev file lintian desktop-file-utils man-db
+scripts/ensure-packages.sh dpkg-dev file lintian desktop-file-utils man-db jq appstream
 work=$(mktemp -d /tmp/psr-package.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "50-package: $*" >&2; exit 1; }
@@ -31,6 +31,7 @@ sizes="16 22 24 32 48 64 128 256"
 {
   printf '%s\n' /usr/bin/psr-calc /usr/bin/psr-designer \
     /usr/share/applications/psr-designer.desktop \
+    /usr/share/metainfo/io.github.psr_designer.PsrDesigner.metainfo.xml \
     /usr/share/icons/hicolor/scalable/apps/psr-designer.svg \
     /usr/share/man/man1/psr-calc.1.gz /usr/share/man/man1/psr-designer.1.gz \
     /usr/share/doc/psr-designer/copyright /usr/share/doc/psr-designer/changelog.gz \
@@ -70,11 +71,16 @@ changelog_version=$(dpkg-parsechangelog -l packaging/changelog -S Version)
 [ "$changelog_version" = "$version" ] ||
   fail "packaging/changelog's latest entry is $changelog_version, the project is $version: add an entry"
 
-# 4. The packaged, stripped psr-calc gives the worked example of the design.
+# 4. The packaged, stripped psr-calc gives the worked example of the design, and
+#    the manual page shows it as it is.
+jq -r '.design.results | to_entries[] | "\(.key)=\(.value)"' tests/data/worked_examples.json >"$work/example"
 LC_ALL=C "$work/root/usr/bin/psr-calc" design | sed -n '/^n=/,/^Rup=/p' >"$work/design"
-diff -u packaging/worked-example.txt "$work/design" || fail "the packaged psr-calc does not give the worked example"
+diff -u "$work/example" "$work/design" || fail "the packaged psr-calc does not give the worked example"
+sed -n '/^n=/,/^Rup=/p' packaging/psr-calc.1 | diff -u "$work/example" - ||
+  fail "the example of psr-calc.1 differs from the worked example (tests/data/worked_examples.json)"
 
-# 5. The manual pages format without a warning, and the desktop entries validate.
+# 5. The manual pages format without a warning; the desktop entries and the
+#    AppStream metainfo validate.
 for page in psr-calc psr-designer; do
   LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$work/root/usr/share/man/man1/$page.1.gz" \
     >/dev/null 2>"$work/man.log"
@@ -85,6 +91,9 @@ for entry in psr-designer psr-workbench; do
 done
 grep -qx 'Exec=xdg-open /usr/share/psr-designer/web/index.html' "$work/root/usr/share/applications/psr-workbench.desktop" ||
   fail "the PSR Workbench entry does not open the installed page"
+# --no-net: the screenshot's address is not fetched, so the check needs no network.
+appstreamcli validate --no-net "$work/root/usr/share/metainfo/io.github.psr_designer.PsrDesigner.metainfo.xml" ||
+  fail "the AppStream metainfo does not validate"
 
 # 6. lintian: errors and warnings fail the check. The informational tags are
 #    printed too; today they are the hardening flags that Debian's own builds

@@ -168,20 +168,60 @@ class ApplicationTest : public QObject {
     QCOMPARE(ExceptionMessage(Thrown(7)), QString());
   }
 
+  void displayTargetPrefersTheCommandLine() {
+    using psr::ui::FindDisplayTarget;
+    const auto target = FindDisplayTarget({"psr-designer", "-platform", "xcb", "--display", ":9"}, "wayland", ":0", "w-0");
+    QCOMPARE(target.platform, std::string("xcb"));
+    QCOMPARE(target.display, std::string(":9"));
+    QCOMPARE(target.wayland_display, std::string("w-0"));
+    const auto environment = FindDisplayTarget({"psr-designer", "-display"}, nullptr, ":1", "");
+    QCOMPARE(environment.platform, std::string());
+    QCOMPARE(environment.display, std::string(":1"));  // an option without its value is no choice
+    QCOMPARE(environment.wayland_display, std::string());
+  }
+
   void missingDisplayNotice() {
+    using psr::ui::FindDisplayTarget;
     using psr::ui::MissingDisplayNotice;
-    QVERIFY(MissingDisplayNotice("psr-designer", nullptr, nullptr, nullptr).has_value());
-    QVERIFY(MissingDisplayNotice("psr-designer", "", "", "").has_value());
-    QVERIFY(!MissingDisplayNotice("psr-designer", nullptr, ":0", nullptr).has_value());
-    QVERIFY(!MissingDisplayNotice("psr-designer", nullptr, nullptr, "wayland-0").has_value());
-    QVERIFY(!MissingDisplayNotice("psr-designer", "offscreen", nullptr, nullptr).has_value());
-    const std::string notice = *MissingDisplayNotice("build/bin/psr-designer", nullptr, nullptr, nullptr);
+    const auto missing = [](std::vector<std::string> arguments, const char* platform, const char* display,
+                            const char* wayland) {
+      return MissingDisplayNotice("psr-designer", FindDisplayTarget(arguments, platform, display, wayland)).has_value();
+    };
+    QVERIFY(missing({"psr-designer"}, nullptr, nullptr, nullptr));
+    QVERIFY(missing({"psr-designer"}, "", "", ""));
+    QVERIFY(!missing({"psr-designer"}, nullptr, ":0", nullptr));
+    QVERIFY(!missing({"psr-designer"}, nullptr, nullptr, "wayland-0"));
+    QVERIFY(!missing({"psr-designer"}, "offscreen", nullptr, nullptr));
+    QVERIFY(!missing({"psr-designer", "-platform", "offscreen"}, nullptr, nullptr, nullptr));
+    QVERIFY(!missing({"psr-designer", "-display", ":0"}, nullptr, nullptr, nullptr));
+    const std::string notice = *MissingDisplayNotice("build/bin/psr-designer", {});
     QVERIFY(notice.find('\n') == std::string::npos);
     QVERIFY(notice.find("xvfb-run -a build/bin/psr-designer") != std::string::npos);
-    const std::string unusable = psr::ui::UnusableDisplayNotice("/usr/bin/psr-designer", ":55");
-    QVERIFY(unusable.find(":55") != std::string::npos);
-    QVERIFY(unusable.find('\n') == std::string::npos);
-    QVERIFY(unusable.find("xvfb-run -a /usr/bin/psr-designer") != std::string::npos);
+  }
+
+  // The notice names the cause the toolkit gave and what it tried, not only
+  // $DISPLAY.
+  void unusableDisplayNotice() {
+    using psr::ui::UnusableDisplayNotice;
+    const struct {
+      psr::ui::DisplayTarget target;
+      std::string cause;
+      std::string notice;
+    } cases[] = {
+        {{"", ":999", ""}, "could not connect to display :999",
+         "psr-designer: cannot open the window (platform default, display ':999'): could not connect to display "
+         ":999; start it under a virtual display: xvfb-run -a /usr/bin/psr-designer"},
+        {{"foo", ":0", ""}, "Could not find the Qt platform plugin \"foo\" in \"\"",
+         "psr-designer: cannot open the window (platform 'foo', display ':0'): Could not find the Qt platform "
+         "plugin \"foo\" in \"\"; start it under a virtual display: xvfb-run -a /usr/bin/psr-designer"},
+        {{"wayland", "", "wayland-9"}, "first line\nsecond line",
+         "psr-designer: cannot open the window (platform 'wayland', Wayland display 'wayland-9'): first line; "
+         "start it under a virtual display: xvfb-run -a /usr/bin/psr-designer"},
+        {{"xcb", "", ""}, "no display",
+         "psr-designer: cannot open the window (platform 'xcb', no display): no display; start it under a "
+         "virtual display: xvfb-run -a /usr/bin/psr-designer"},
+    };
+    for (const auto& c : cases) QCOMPARE(UnusableDisplayNotice("/usr/bin/psr-designer", c.target, c.cause), c.notice);
   }
 
   void handleExceptionShowsAllButAbort() {

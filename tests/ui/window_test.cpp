@@ -4,6 +4,7 @@
 #include "fields.hpp"
 #include "form1.hpp"
 #include "form_layout.hpp"
+#include "worked_examples.hpp"
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,25 +23,12 @@ using psr::ui::TForm1;
 namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+QString Example(Field field) { return QString::fromStdString(psr::test::ExampleText(field)); }
 
 // The worked examples on the default texts: what the design and the
 // verification write into their twelve result boxes each.
-const std::vector<std::pair<Field, const char*>> kDesignResults = {
-    {Field::n, "14.3137254901961"},   {Field::Ipeak, "0.670684931506848"},
-    {Field::Rs, "1.11825980392157"},  {Field::Lp, "1.39489881133367"},
-    {Field::Np, "115.49847083189"},   {Field::Ns, "8.06907124989915"},
-    {Field::Nf, "22.1503916663898"},  {Field::Vmosds, "446.296"},
-    {Field::Vccd, "85.5910136986299"}, {Field::Vod, "31.1795835616438"},
-    {Field::Rocc, "49.1666666666667"}, {Field::Rup, "95.8148148148147"},
-};
-const std::vector<std::pair<Field, const char*>> kVerificationResults = {
-    {Field::zRup, "96.0555555555556"},  {Field::zRocc, "49.1666666666667"},
-    {Field::lg, "0.326108083054629"},   {Field::zn, "14.5"},
-    {Field::zVor, "73.95"},             {Field::zIpeak, "0.681818181818182"},
-    {Field::zIo, "2.47159090909091"},   {Field::zf, "44.6778711484594"},
-    {Field::zBm, "3047.71856495995"},   {Field::zVds, "447.246"},
-    {Field::zVccd, "84.7975172413793"}, {Field::zVod, "30.8445517241379"},
-};
+const psr::test::FieldTexts& kDesignResults = psr::test::Examples().design.results;
+const psr::test::FieldTexts& kVerificationResults = psr::test::Examples().verification.results;
 
 // The Tab cycle, from the first stop to the last.
 const QStringList kTabCycle = {
@@ -248,10 +236,10 @@ class WindowTest : public QObject {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
     QCOMPARE(Box(Field::Vocc)->selectedText(), U("0.15"));
 
-    form_->Fields().WriteText(Field::n, "14.3137254901961");
+    form_->Fields().WriteText(Field::n, psr::test::ExampleText(Field::n));
     Box(Field::Ipeak)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(Box(Field::Ipeak), Qt::Key_Tab, Qt::ShiftModifier);
-    QCOMPARE(Box(Field::n)->selectedText(), U("14.3137254901961"));
+    QCOMPARE(Box(Field::n)->selectedText(), Example(Field::n));
 
     QTest::mouseClick(Box(Field::Bm), Qt::LeftButton, {}, QPoint(20, 10));
     QCOMPARE(FocusName(), U("Bm"));
@@ -263,7 +251,7 @@ class WindowTest : public QObject {
 
   void resultBoxRefusesEditsButCopies() {
     QLineEdit* n = Box(Field::n);
-    form_->Fields().WriteText(Field::n, "14.3137254901961");
+    form_->Fields().WriteText(Field::n, psr::test::ExampleText(Field::n));
     QApplication::clipboard()->setText(U("999"));
     n->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(n, U("12ab"));
@@ -271,10 +259,10 @@ class WindowTest : public QObject {
     QTest::keyClick(n, Qt::Key_X, Qt::ControlModifier);
     QTest::keyClick(n, Qt::Key_Delete);
     QTest::keyClick(n, Qt::Key_Backspace);
-    QCOMPARE(n->text(), U("14.3137254901961"));
+    QCOMPARE(n->text(), Example(Field::n));
     QTest::keyClick(n, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(n, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QApplication::clipboard()->text(), U("14.3137254901961"));
+    QCOMPARE(QApplication::clipboard()->text(), Example(Field::n));
   }
 
   // An input box takes any text, also one longer than the toolkit's usual
@@ -318,21 +306,21 @@ class WindowTest : public QObject {
     QWidget* target = Child<QWidget>(focus.toUtf8().constData());
     target->setFocus(Qt::TabFocusReason);
     QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(Text(Field::n), runs == U("design") ? U("14.3137254901961") : U("0"));
-    QCOMPARE(Text(Field::zn), runs == U("verification") ? U("14.5") : U("0"));
+    QCOMPARE(Text(Field::n), runs == U("design") ? Example(Field::n) : U("0"));
+    QCOMPARE(Text(Field::zn), runs == U("verification") ? Example(Field::zn) : U("0"));
     QCOMPARE(Text(Field::ACVmin), runs == U("clearing") ? U("0") : U("90"));
     QVERIFY(form_->isVisible());
   }
 
   void countWritesTheDesign() {
     QTest::mouseClick(Child<QPushButton>("count"), Qt::LeftButton);
-    for (const auto& [field, text] : kDesignResults) QCOMPARE(Text(field), U(text));
+    for (const auto& [field, text] : kDesignResults) QCOMPARE(Text(field), U(text.c_str()));
     for (const auto& [field, text] : kVerificationResults) QCOMPARE(Text(field), U("0"));
   }
 
   void count3WritesTheVerification() {
     QTest::mouseClick(Child<QPushButton>("count3"), Qt::LeftButton);
-    for (const auto& [field, text] : kVerificationResults) QCOMPARE(Text(field), U(text));
+    for (const auto& [field, text] : kVerificationResults) QCOMPARE(Text(field), U(text.c_str()));
     for (const auto& [field, text] : kDesignResults) QCOMPARE(Text(field), U("0"));
   }
 
@@ -356,7 +344,7 @@ class WindowTest : public QObject {
     for (const psr::FieldInfo& info : psr::kFieldTable) {
       if (info.panel != psr::Panel::Verification) QCOMPARE(Text(info.field), U("0"));
     }
-    for (const auto& [field, text] : kVerificationResults) QCOMPARE(Text(field), U(text));
+    for (const auto& [field, text] : kVerificationResults) QCOMPARE(Text(field), U(text.c_str()));
     QCOMPARE(Text(Field::zNp), U("116"));
   }
 
@@ -382,7 +370,7 @@ class WindowTest : public QObject {
     QCOMPARE(Text(Field::Io), U("2.4"));
     QVERIFY(form_->isVisible());
     QTest::mouseClick(Child<QPushButton>("count3"), Qt::LeftButton);
-    QCOMPARE(Text(Field::zRup), U("96.0555555555556"));
+    QCOMPARE(Text(Field::zRup), Example(Field::zRup));
     QCOMPARE(shown_errors_.size(), std::size_t{1});
   }
 

@@ -20,7 +20,7 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 BUILD = pathlib.Path(os.environ.get("PSR_BUILD_DIR", ROOT / "build")).resolve()
 PAGE = (BUILD / "web" / "index.html").as_uri()
 CALC = BUILD / "bin" / "psr-calc"
-DESIGN_RESULTS = ROOT / "packaging" / "worked-example.txt"
+WORKED_EXAMPLES = ROOT / "tests" / "data" / "worked_examples.json"
 SIGNOFF_WORDS = ("snap", "check", "tolerance")
 
 # JavaScript that reads the page back: the texts of every field box and
@@ -101,9 +101,10 @@ class WorkedExampleTest(PageTest):
         self.browser.click('[data-action="verify"]')
         shown = self.fields()
         self.assertEqual(shown, expected)
-        for line in DESIGN_RESULTS.read_text().split():
-            name, text = line.split("=", 1)
-            self.assertEqual(shown[name], text, name)
+        examples = json.loads(WORKED_EXAMPLES.read_text())
+        for operation in ("design", "verification"):
+            for name, text in examples[operation]["results"].items():
+                self.assertEqual(shown[name], text, name)
 
     def test_enter_on_a_focused_button_runs_it(self):
         self.browser.evaluate("document.querySelector('[data-action=\"design\"]').focus()")

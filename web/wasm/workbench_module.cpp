@@ -9,7 +9,9 @@
 
 namespace {
 
-std::string Answer(const std::string& words_json) { return psr::cli::AnswerJsonLine(words_json); }
+// The page always wants to say why a calculation stopped: the answer ends with
+// the "stopped" entry of --explain when one did.
+std::string Answer(const std::string& words_json) { return psr::cli::AnswerJsonLine(words_json, /*explain=*/true); }
 
 // Takes the first character of the text; the page offers '.' and ','.
 void SetDecimalSeparator(const std::string& separator) {

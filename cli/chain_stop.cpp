@@ -1,0 +1,88 @@
+#include "chain_stop.hpp"
+
+#include "decimal_separator.hpp"
+#include "line_escape.hpp"
+#include "words.hpp"
+
+namespace psr::cli {
+namespace {
+
+// A field's text is quoted with at most this many characters, so that a
+// field of megabytes still gives a short message.
+constexpr std::size_t kQuotedCharacters = 40;
+
+void AppendQuoted(std::string& out, std::string_view text) {
+  out += '\'';
+  out += EscapeForLine(text, kQuotedCharacters);
+  out += '\'';
+}
+
+// What went wrong, after "<operation> stopped at <step>: ".
+void AppendReason(std::string& out, const ChainStop& stop, const FieldSet& fields) {
+  if (stop.operand) {
+    out += '\'';
+    out += Name(*stop.operand);
+    out += "' is ";
+    AppendQuoted(out, fields.ReadText(*stop.operand));
+    if (stop.cause == StopCause::NotANumber) {
+      out += ", not a number with the decimal separator ";
+      AppendQuoted(out, std::string(1, DecimalSeparator()));
+    } else {
+      out += ", out of range";
+    }
+    return;
+  }
+  switch (stop.cause) {
+    case StopCause::NotANumber: out += "an operand is not a number"; return;
+    case StopCause::OutOfRange: out += "the result is out of range"; return;
+    case StopCause::DivisionByZero: out += "division by zero"; return;
+    case StopCause::ZeroByZero: out += "zero divided by zero"; return;
+  }
+}
+
+}  // namespace
+
+std::string DescribeStop(std::string_view operation, const ChainStop& stop, const FieldSet& fields) {
+  std::string message(operation);
+  message += " stopped at ";
+  message += Name(stop.step);
+  message += ": ";
+  AppendReason(message, stop, fields);
+  return message;
+}
+
+std::string_view CauseName(StopCause cause) {
+  switch (cause) {
+    case StopCause::NotANumber: return "not a number";
+    case StopCause::OutOfRange: return "out of range";
+    case StopCause::DivisionByZero: return "division by zero";
+    case StopCause::ZeroByZero: return "zero by zero";
+  }
+  return "unknown";
+}
+
+void AppendStoppedEntry(std::string& object, const std::vector<StoppedChain>& stopped) {
+  if (stopped.empty() || object.empty() || object.back() != '}') return;
+  object.pop_back();
+  object += ", \"stopped\": [";
+  for (std::size_t k = 0; k < stopped.size(); ++k) {
+    const StoppedChain& chain = stopped[k];
+    if (k > 0) object += ", ";
+    object += "{\"operation\": ";
+    AppendJsonString(object, chain.operation);
+    object += ", \"step\": ";
+    AppendJsonString(object, Name(chain.stop.step));
+    object += ", \"cause\": ";
+    AppendJsonString(object, CauseName(chain.stop.cause));
+    if (chain.stop.operand) {
+      object += ", \"operand\": ";
+      AppendJsonString(object, Name(*chain.stop.operand));
+    }
+    object += ", \"message\": ";
+    AppendJsonString(object, chain.message);
+    object += '}';
+  }
+  object += "]}";
+}
+
+}  // namespace psr::cli
