@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
+#include "calc_process.hpp"
 #include "design_file.hpp"
 
 namespace psr::cli {
@@ -88,12 +88,10 @@ class PsrCalcDesignFiles : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
-  // psr-calc's exit status with the arguments; its standard output and error land in files.
-  int Run(const std::string& arguments) {
-    const std::string command = std::string(PSR_CALC_PATH) + " --decimal-separator=. " + arguments + " >" +
-                                Path("out") + " 2>" + Path("err");
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  // psr-calc with '.' as its separator and these arguments.
+  static CalcRun Run(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "--decimal-separator=.");
+    return RunCalc(arguments);
   }
   std::string Path(const std::string& name) const { return (folder_ / name).string(); }
   std::string Read(const std::string& name) const {
@@ -108,12 +106,14 @@ class PsrCalcDesignFiles : public ::testing::Test {
 };
 
 TEST_F(PsrCalcDesignFiles, SavedDesignStartsTheNextRun) {
-  ASSERT_EQ(Run("Vo=12 Io=1.5 design verify --save-design=" + Path("d.json")), 0) << Read("err");
-  const std::string designed = Read("out");
-  ASSERT_EQ(Run("--design=" + Path("d.json")), 0) << Read("err");
-  EXPECT_EQ(Read("out"), designed);
+  const CalcRun designed = Run({"Vo=12", "Io=1.5", "design", "verify", "--save-design=" + Path("d.json")});
+  ASSERT_EQ(designed.status, 0) << designed.err;
+  const CalcRun reopened = Run({"--design=" + Path("d.json")});
+  ASSERT_EQ(reopened.status, 0) << reopened.err;
+  EXPECT_EQ(reopened.out, designed.out);
   // Words after the file's texts override them, and the saved file holds the result.
-  ASSERT_EQ(Run("--design=" + Path("d.json") + " Vo=5 --save-design=" + Path("e.json")), 0) << Read("err");
+  const CalcRun changed = Run({"--design=" + Path("d.json"), "Vo=5", "--save-design=" + Path("e.json")});
+  ASSERT_EQ(changed.status, 0) << changed.err;
   EXPECT_NE(Read("e.json").find("\"Vo\": \"5\""), std::string::npos);
   EXPECT_NE(Read("e.json").find("\"Io\": \"1.5\""), std::string::npos);
 }
@@ -122,21 +122,22 @@ TEST_F(PsrCalcDesignFiles, BadFilesAndUsesAreUsageErrors) {
   Write("broken.json", R"({"format": "psr-designer-design", "version": 1, "fields": {"Vx": "5"}})");
   Write("param.json", R"({"format": "psr-designer-design", "version": 1, "params": {"no_such_param": "5"}})");
   struct Case {
-    std::string arguments;
+    std::vector<std::string> arguments;
     std::string says;
   };
   const Case cases[] = {
-      {"--design=" + Path("broken.json"), "'fields.Vx'"},
-      {"--design=" + Path("param.json"), "'params.no_such_param'"},
-      {"--design=" + Path("missing.json"), "cannot be read"},
-      {"--save-design=" + Path("no-folder/d.json"), "cannot be written"},
-      {"--jsonl --design=" + Path("broken.json"), "--jsonl"},
-      {"--design", "needs a value, as in --design=design.json"},
+      {{"--design=" + Path("broken.json")}, "'fields.Vx'"},
+      {{"--design=" + Path("param.json")}, "'params.no_such_param'"},
+      {{"--design=" + Path("missing.json")}, "cannot be read"},
+      {{"--save-design=" + Path("no-folder/d.json")}, "cannot be written"},
+      {{"--jsonl", "--design=" + Path("broken.json")}, "--jsonl"},
+      {{"--design"}, "needs a value, as in --design=design.json"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Run(c.arguments), 2) << c.arguments;
-    EXPECT_NE(Read("err").find(c.says), std::string::npos) << c.arguments << ": " << Read("err");
-    EXPECT_EQ(Read("out"), "") << c.arguments;
+    const CalcRun run = Run(c.arguments);
+    EXPECT_EQ(run.status, 2) << c.arguments.back();
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << c.arguments.back() << ": " << run.err;
+    EXPECT_EQ(run.out, "") << c.arguments.back();
   }
 }
 
