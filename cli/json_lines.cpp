@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "signoff_output.hpp"
+#include "signoff_session.hpp"
 #include "words.hpp"
 
 namespace psr::cli {
@@ -20,7 +22,7 @@ bool IsBlank(std::string_view line) {
 
 }  // namespace
 
-std::string AnswerJsonLine(std::string_view line) {
+std::string AnswerJsonLine(std::string_view line, const signoff::Parameters& base) {
   nlohmann::json words = nlohmann::json::parse(line, nullptr, /*allow_exceptions=*/false);
   if (words.is_discarded()) return ErrorLine("not valid JSON: expected an array of word strings");
   if (!words.is_array()) return ErrorLine("not a JSON array: expected an array of word strings");
@@ -33,17 +35,18 @@ std::string AnswerJsonLine(std::string_view line) {
     if (WordError* error = std::get_if<WordError>(&parsed)) return ErrorLine(error->message);
     actions.push_back(std::move(std::get<Action>(parsed)));
   }
+  if (std::optional<WordError> error = CheckParameters(actions, base)) return ErrorLine(error->message);
   MemoryFieldSet fields;
-  Apply(fields, actions);
-  return FieldsAsJson(fields);
+  const Reports reports = RunWords(fields, actions, base);
+  return AnswerAsJson(fields, reports);
 }
 
-void RunJsonLines(std::istream& in, std::ostream& out) {
+void RunJsonLines(std::istream& in, std::ostream& out, const signoff::Parameters& base) {
   std::string line;
   std::string answer;
   while (std::getline(in, line)) {
     if (IsBlank(line)) continue;
-    answer = AnswerJsonLine(line);
+    answer = AnswerJsonLine(line, base);
     answer += '\n';
     out.write(answer.data(), static_cast<std::streamsize>(answer.size()));
     // Whoever drives us line by line waits for each answer before sending the
