@@ -14,6 +14,8 @@ class Xoshiro256StarStar {
     std::uint64_t x = seed;
     for (std::uint64_t& word : s_) word = SplitMix64(x);
   }
+  // A given state, for the reference sequences.
+  explicit Xoshiro256StarStar(const std::array<std::uint64_t, 4>& state) : s_(state) {}
 
   std::uint64_t Next() {
     const std::uint64_t result = Rotl(s_[1] * 5, 7) * 9;
@@ -42,6 +44,9 @@ class Xoshiro256StarStar {
   }
 
   std::array<std::uint64_t, 4> s_{};
+
+ public:
+  friend bool operator==(const Xoshiro256StarStar&, const Xoshiro256StarStar&) = default;
 };
 
 }  // namespace psr::signoff
