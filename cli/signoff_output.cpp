@@ -162,8 +162,8 @@ std::string SnapLines(const SnapReport& report) {
   if (!report.reason.empty()) return "snap: not run: " + report.reason + "\n";
   std::string out = "snap: the best " + std::to_string(report.kept.size()) +
                     " candidates; the first is now in the verification panel\n";
-  Rows rows = {{"#", "Np", "Ns", "Nf", "Lp/mH", "Rs/ohm", "Rdown/k", "Rup/k", "zVor/V", "zIpeak/A", "zf/kHz", "zBm/G",
-                "cc_err/%", "vo_err/%", "flux_margin/%", "failed"}};
+  Rows rows = {{"#", "Np", "Ns", "Nf", "Lp/mH", "Rs/ohm", "Rdown/k", "Rup/k", "zf/kHz", "zBm/G", "cc_err/%", "vo_err/%",
+                "flux_margin/%", "failed"}};
   const auto at = [](const SnapCandidate& c, Field f) {
     return c.verification[static_cast<int>(f) - static_cast<int>(Field::zRup)];
   };
@@ -171,8 +171,8 @@ std::string SnapLines(const SnapReport& report) {
     const SnapCandidate& c = report.kept[k];
     const std::string failed = FailedList(c, ",");
     rows.push_back({std::to_string(k + 1), std::to_string(c.np), std::to_string(c.ns), std::to_string(c.nf),
-                    Text(c.lp_mh), Text(c.rs_ohm), Text(c.rdown_kohm), Text(c.rup_kohm), at(c, Field::zVor),
-                    at(c, Field::zIpeak), at(c, Field::zf), at(c, Field::zBm), Text(c.cc_error_pct),
+                    Text(c.lp_mh), Text(c.rs_ohm), Text(c.rdown_kohm), Text(c.rup_kohm), at(c, Field::zf),
+                    at(c, Field::zBm), Text(c.cc_error_pct),
                     Text(c.vo_error_pct), Text(c.flux_margin_pct), failed.empty() ? "none" : failed});
   }
   return out + Aligned(rows);

@@ -102,14 +102,31 @@ TEST(Parameters, ConductionMustEndWithinOneHalfCycle) {
   EXPECT_NE(p.Inconsistency()->find("t_conduction_ms"), std::string::npos);
 }
 
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// The manual page lists every parameter with its default, in table order.
+TEST(Profile, ManualPageListsTheParameterTable) {
+  const std::string page = ReadFile(PSR_SOURCE_DIR "/packaging/psr-calc.1");
+  std::size_t at = 0;
+  for (const ParamInfo& info : kParamTable) {
+    std::string row = "\n";
+    row.append(info.name).append("\t").append(info.default_text).append("\t");
+    const std::size_t found = page.find(row, at);
+    ASSERT_NE(found, std::string::npos) << "no row for " << info.name << " after the previous one";
+    at = found;
+  }
+}
+
 // The profile shipped with the package holds exactly the table's defaults.
 TEST(Profile, ShippedDefaultProfileIsTheParameterTable) {
   const std::string path = PSR_SOURCE_DIR "/packaging/profiles/default.json";
   auto loaded = cli::LoadProfile(path);
   ASSERT_TRUE(std::holds_alternative<Parameters>(loaded)) << std::get<std::string>(loaded);
   EXPECT_EQ(std::get<Parameters>(loaded), Parameters());
-  std::ifstream file(path);
-  const std::string content((std::istreambuf_iterator<char>(file)), {});
+  const std::string content = ReadFile(path);
   for (const ParamInfo& info : kParamTable) {
     std::string entry = "\"";
     entry.append(info.name).append("\": \"").append(info.default_text).append("\"");
