@@ -20,6 +20,8 @@ using F = Field;
 // No winding of a switch-mode transformer has more turns; the search also
 // counts turns one by one, which needs exact whole numbers.
 constexpr double kMaxTurns = 100000;
+// Decimal exponents beyond any double's, refused when a text is rounded.
+constexpr double kMaxExponent = 100000;
 // Errors that differ by less than this step, in percent, do not decide the ranking.
 constexpr double kErrorStepPct = 0.5;
 
@@ -61,9 +63,13 @@ Ideal ReadIdeal(const FieldSet& fields, const Parameters& p) {
     }
   }
   const double lp = PositiveOrThrow(fields, F::Lp);
+  // The rounded text is digits and a power of ten, without a separator.
   const std::optional<std::string> rounded =
       RoundSignificant(FloatToStr(lp), static_cast<int>(p[Param::lp_digits]), DecimalSeparator());
-  ideal.lp_text = FloatToStr(TextToDouble(*rounded));
+  const std::optional<Extended> rounded_lp = rounded ? ParseDecimal(*rounded, '.') : std::nullopt;
+  if (!rounded_lp) throw NotComputed{"'Lp' is " + fields.ReadText(F::Lp) + ", which cannot be rounded"};
+  unsigned flags = 0;
+  ideal.lp_text = FloatToStr(ExtToDouble(*rounded_lp, flags));
   const double rdown = PositiveOrThrow(fields, F::Rdown);
   const std::optional<double> stock_rdown = SeriesNearest(static_cast<int>(p[Param::series]), rdown);
   if (!stock_rdown) throw NotComputed{"'Rdown' lies outside 1e-30 ... 1e30, where no series value is sought"};
@@ -80,6 +86,7 @@ struct Turns {
 // undervoltage-off at the lowest constant-current output voltage.
 std::set<int> AuxiliaryTurns(const FieldSet& fields, const Parameters& p, const Ideal& ideal, int ns) {
   const double t = ideal.nf * ns / ideal.ns;
+  if (!(t <= kMaxTurns)) return {};
   std::set<int> nf = {std::max(1, static_cast<int>(std::floor(t))), std::max(1, static_cast<int>(std::ceil(t)))};
   try {
     const double vo = ReadOrThrow(fields, F::Vo);
@@ -215,7 +222,9 @@ std::optional<std::string> RoundSignificant(std::string_view text, int digits, c
     const std::optional<Extended> e = ParseDecimal(text.substr(k + 1), '.');
     unsigned flags = 0;
     if (!e) return std::nullopt;
-    exponent = static_cast<int>(ExtToDouble(*e, flags));
+    const double e10 = ExtToDouble(*e, flags);
+    if (!(std::fabs(e10) <= kMaxExponent)) return std::nullopt;
+    exponent = static_cast<int>(e10);
   }
   if (point < 0) point = static_cast<int>(all.size());
   const std::size_t first = all.find_first_not_of('0');

@@ -275,6 +275,7 @@ TEST(RoundSignificant, HalfAwayFromZeroOnTheDigitsOfTheText) {
   EXPECT_EQ(RoundSignificant("1,45", 2, ','), std::optional<std::string>("15E-1"));
   EXPECT_EQ(RoundSignificant("1.4x", 2, '.'), std::nullopt);
   EXPECT_EQ(RoundSignificant("", 2, '.'), std::nullopt);
+  EXPECT_EQ(RoundSignificant("1E999999", 2, '.'), std::nullopt);
 }
 
 // --- The generator --------------------------------------------------------

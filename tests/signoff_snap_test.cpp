@@ -188,6 +188,8 @@ TEST(Snap, WithoutUsableDesignResultsItSaysWhyAndChangesNothing) {
       {{{"Lp", "-1"}, {"n", "14"}, {"Ns", "8"}}, false, "'Lp' is -1"},
       {{{"Rdown", "0"}}, true, "'Rdown' is 0"},
       {{{"Np", "1E9"}, {"Ns", "1E8"}, {"n", "10"}}, false, "more than 100000 turns"},
+      // One secondary turn would need an auxiliary winding beyond counting.
+      {{{"n", "14"}, {"Ns", "1E-300"}, {"Nf", "22"}, {"Lp", "1.4"}}, false, "no candidate passes"},
   };
   for (const auto& c : cases) {
     MemoryFieldSet fields;
