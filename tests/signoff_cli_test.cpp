@@ -6,13 +6,11 @@
 
 #include <array>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sys/wait.h>
 
 #include "decimal_separator.hpp"
 #include "json_lines.hpp"
+#include "signoff/temp_dir.hpp"
 #include "signoff_output.hpp"
 #include "signoff_session.hpp"
 #include "words.hpp"
@@ -180,20 +178,8 @@ TEST_F(SignoffJson, PlainOutputIsTheFieldLinesThenOneSectionPerReport) {
 
 // --- The process -----------------------------------------------------------
 
-class Process : public ::testing::Test {
+class Process : public TempDirTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "psr_signoff_cli_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::string File(const std::string& name, const std::string& content) {
-    const std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << content;
-    return path;
-  }
   // Standard output and error together, and the exit status.
   std::pair<std::string, int> Run(const std::string& arguments, const std::string& input = "") {
     const std::string command =
@@ -206,7 +192,6 @@ class Process : public ::testing::Test {
     const int status = pclose(pipe);
     return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
   }
-  std::filesystem::path dir_;
 };
 
 TEST_F(Process, ProfileSetsTheParametersAndWordsOverrideIt) {

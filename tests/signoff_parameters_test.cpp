@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -14,6 +13,7 @@
 #include "parameters.hpp"
 #include "profile.hpp"
 #include "random.hpp"
+#include "signoff/temp_dir.hpp"
 #include "snap.hpp"
 #include "text_to_number.hpp"
 
@@ -134,20 +134,9 @@ TEST(Profile, ShippedDefaultProfileIsTheParameterTable) {
   }
 }
 
-class ProfileFile : public ::testing::Test {
+class ProfileFile : public TempDirTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "psr_profile_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string Write(const std::string& content) {
-    const std::string path = (dir_ / "profile.json").string();
-    std::ofstream(path, std::ios::binary) << content;
-    return path;
-  }
-  std::filesystem::path dir_;
+  std::string Write(const std::string& content) { return File("profile.json", content); }
 };
 
 TEST_F(ProfileFile, EntriesOverrideTheDefaults) {
