@@ -193,8 +193,10 @@ auto RankKey(const SnapCandidate& c, const Parameters& p, double vor) {
   const std::optional<double>& b = c.checks[static_cast<int>(CheckId::flux)].value;
   const double margin = b ? (p[Param::b_max_g] - *b) / p[Param::b_max_g] : -HUGE_VAL;
   const double zvor = TextToDouble(c.verification[static_cast<int>(F::zVor) - static_cast<int>(F::zRup)]);
-  return std::make_tuple(safety, other, error_steps, -margin, c.np + c.ns + c.nf, std::fabs(zvor - vor) / vor, c.np,
-                         c.ns, c.nf, c.rs_ohm);
+  // A Vor of 0 leaves no distance to rank by (NaN would break the sort).
+  const double vor_distance = std::fabs(zvor - vor) / vor;
+  return std::make_tuple(safety, other, error_steps, -margin, c.np + c.ns + c.nf,
+                         std::isnan(vor_distance) ? HUGE_VAL : vor_distance, c.np, c.ns, c.nf, c.rs_ohm);
 }
 
 }  // namespace
