@@ -8,6 +8,7 @@
 #include "number_to_text.hpp"
 #include "operations.hpp"
 #include "signoff/fixture.hpp"
+#include "checks.hpp"
 #include "snap.hpp"
 #include "tolerance.hpp"
 
@@ -155,18 +156,42 @@ TEST(Tolerance, CornersWithoutTolerancesAreTheNominalOverTheLine) {
   EXPECT_EQ(FloatToStr(v.vo.worst_max), "5.051");
 }
 
-TEST(Tolerance, UsesTheStockUpperResistorThatSnapChose) {
+// After snap on the defaults (145, 10 and 30 turns, Rdown 39.2, stock Rup
+// 110): the checks and the spread use the stock Rup. The figures come from
+// tests/signoff/model.py 1000 1 snapped.
+TEST(Tolerance, AfterSnapTheStockDesignMatchesTheModel) {
   MemoryFieldSet fields;
   Parameters p;
+  Apply({{"mc_samples", "1000"}}, fields, p);
   RunDesign(fields);
   std::optional<StockRup> stock;
-  const SnapReport snap = RunSnap(fields, p, stock);
-  ASSERT_EQ(snap.reason, "");
-  const ToleranceReport with_stock = RunTolerance(fields, p, stock);
-  const ToleranceReport without = RunTolerance(fields, p, std::nullopt);
-  const double vo = 5;
-  EXPECT_DOUBLE_EQ((with_stock.vo.nominal - vo) / vo * 100, *snap.kept.front().vo_error_pct);
-  EXPECT_NE(with_stock.vo.nominal, without.vo.nominal);
+  ASSERT_EQ(RunSnap(fields, p, stock).reason, "");
+  ASSERT_EQ(fields.ReadText(Field::zNp), "145");
+  ASSERT_EQ(stock->rup_kohm, 110);
+
+  const CheckReport checks = RunCheck(fields, p, stock);
+  const struct {
+    CheckId id;
+    const char* value;
+  } expected_checks[] = {
+      {CheckId::flux, "2772.80129150152"}, {CheckId::vccd, "92.2953200965166"}, {CheckId::vdd_min, "7.1"},
+      {CheckId::vdd_max, "15.05"},         {CheckId::vo, "0.765306122448965"},
+  };
+  for (const auto& e : expected_checks) {
+    EXPECT_EQ(FloatToStr(*checks[static_cast<int>(e.id)].value), e.value) << CheckName(e.id);
+  }
+
+  const ToleranceReport r = RunTolerance(fields, p, stock);
+  ASSERT_EQ(r.reason, "");
+  ExpectFigures(r.vo,
+                {"5.03826530612245", "4.88761765003031", "5.19194387755102", "5.03808437540557", "0.0256751781027127",
+                 "4.96278541338206", "5.11038491319143",
+                 "0 0 0 0 0 0 0 0 0 2 0 3 12 21 52 53 71 86 116 105 107 110 87 74 42 27 13 16 0 2 1 0 0 0 0 0 0 0 0 0"},
+                "Vo after snap");
+  EXPECT_EQ(FloatToStr(r.io.mean), "2.35387392357539");
+  EXPECT_EQ(FloatToStr(r.yield_pct), "99.6");
+  // Without the stock value the spread centres on the exact zRup again.
+  EXPECT_NE(RunTolerance(fields, p, std::nullopt).vo.nominal, r.vo.nominal);
 }
 
 TEST(Tolerance, WhatItCannotComputeItSaysWithoutFigures) {

@@ -4,11 +4,14 @@ themselves rather than from the C++ code, for the fixed figures that the
 sign-off tests expect. Python floats are IEEE doubles, math.sqrt rounds
 correctly and nothing is contracted, so the figures are the same digits.
 
-Usage: tests/signoff/model.py [SAMPLES [SEED]]
+Usage: tests/signoff/model.py [SAMPLES [SEED [snapped]]]
 
 It starts from the texts that the verification writes for the calculator's
 default fields (the worked example of the verification chain) and prints the
 check figures and the tolerance report as number texts of fifteen digits.
+With "snapped" it takes the design that snap picks for the defaults instead:
+145, 10 and 30 turns, Rdown 39.2 and the stock Rup 110 (kOhm). Its turns
+ratio is 14.5 as before, so zn, zIpeak, zVor and zVod keep their texts.
 """
 import math
 import sys
@@ -200,6 +203,8 @@ def tolerance(samples, seed):
 if __name__ == "__main__":
     samples = int(sys.argv[1]) if len(sys.argv) > 1 else 1000
     seed = int(sys.argv[2]) if len(sys.argv) > 2 else 1
+    if len(sys.argv) > 3 and sys.argv[3] == "snapped":
+        F.update(zNp=145.0, zNs=10.0, zNf=30.0, zRdown=39.2, zRup=110.0)
     for name, value in checks():
         print(f"check {name} {text(value)}")
     tolerance(samples, seed)
