@@ -7,7 +7,6 @@
 
 #include "decimal_separator.hpp"
 #include "e_series.hpp"
-#include "errors.hpp"
 #include "number_to_text.hpp"
 #include "operations.hpp"
 #include "text_to_number.hpp"
@@ -31,18 +30,8 @@ struct Ideal {
   std::string lp_text;  // zLp, rounded
 };
 
-double ReadOrThrow(const FieldSet& fields, F f) {
-  try {
-    return fields.ReadNumber(f);
-  } catch (const EConvertError&) {
-    throw NotComputed{"'" + std::string(Name(f)) + "' is not a number: snap needs the design results"};
-  } catch (const EOverflow&) {
-    throw NotComputed{"'" + std::string(Name(f)) + "' lies beyond the double range"};
-  }
-}
-
-double PositiveOrThrow(const FieldSet& fields, F f) {
-  const double x = ReadOrThrow(fields, f);
+double PositiveOrThrow(const FieldSet& fields, const Readings& in, F f) {
+  const double x = in(f);
   if (!(x > 0)) {
     throw NotComputed{"'" + std::string(Name(f)) + "' is " + fields.ReadText(f) +
                       ", not positive: snap needs the design results (run design first)"};
@@ -50,11 +39,11 @@ double PositiveOrThrow(const FieldSet& fields, F f) {
   return x;
 }
 
-Ideal ReadIdeal(const FieldSet& fields, const Parameters& p) {
+Ideal ReadIdeal(const FieldSet& fields, const Readings& in, const Parameters& p) {
   Ideal ideal{};
-  ideal.n = PositiveOrThrow(fields, F::n);
-  ideal.ns = PositiveOrThrow(fields, F::Ns);
-  ideal.nf = ReadOrThrow(fields, F::Nf);
+  ideal.n = PositiveOrThrow(fields, in, F::n);
+  ideal.ns = PositiveOrThrow(fields, in, F::Ns);
+  ideal.nf = in(F::Nf);
   if (!(ideal.nf >= 0)) throw NotComputed{"'Nf' is " + fields.ReadText(F::Nf) + ", negative"};
   for (const auto& [field, turns] : {std::pair{F::Ns, ideal.ns}, std::pair{F::Nf, ideal.nf},
                                      std::pair{F::Np, ideal.n * (ideal.ns + 2)}}) {
@@ -62,7 +51,7 @@ Ideal ReadIdeal(const FieldSet& fields, const Parameters& p) {
       throw NotComputed{"'" + std::string(Name(field)) + "' asks for more than 100000 turns"};
     }
   }
-  const double lp = PositiveOrThrow(fields, F::Lp);
+  const double lp = PositiveOrThrow(fields, in, F::Lp);
   // The rounded text is digits and a power of ten, without a separator.
   const std::optional<std::string> rounded =
       RoundSignificant(FloatToStr(lp), static_cast<int>(p[Param::lp_digits]), DecimalSeparator());
@@ -70,7 +59,7 @@ Ideal ReadIdeal(const FieldSet& fields, const Parameters& p) {
   if (!rounded_lp) throw NotComputed{"'Lp' is " + fields.ReadText(F::Lp) + ", which cannot be rounded"};
   unsigned flags = 0;
   ideal.lp_text = FloatToStr(ExtToDouble(*rounded_lp, flags));
-  const double rdown = PositiveOrThrow(fields, F::Rdown);
+  const double rdown = PositiveOrThrow(fields, in, F::Rdown);
   const std::optional<double> stock_rdown = SeriesNearest(static_cast<int>(p[Param::series]), rdown);
   if (!stock_rdown) throw NotComputed{"'Rdown' lies outside 1e-30 ... 1e30, where no series value is sought"};
   ideal.rdown_kohm = *stock_rdown;
@@ -84,13 +73,13 @@ struct Turns {
 // The auxiliary turns for Ns' secondary turns: the two next to the ideal
 // ratio, and the fewest that keep the controller's supply above its
 // undervoltage-off at the lowest constant-current output voltage.
-std::set<int> AuxiliaryTurns(const FieldSet& fields, const Parameters& p, const Ideal& ideal, int ns) {
+std::set<int> AuxiliaryTurns(const Readings& in, const Parameters& p, const Ideal& ideal, int ns) {
   const double t = ideal.nf * ns / ideal.ns;
   if (!(t <= kMaxTurns)) return {};
   std::set<int> nf = {std::max(1, static_cast<int>(std::floor(t))), std::max(1, static_cast<int>(std::ceil(t)))};
   try {
-    const double vo = ReadOrThrow(fields, F::Vo);
-    const double vf = ReadOrThrow(fields, F::Vf);
+    const double vo = in(F::Vo);
+    const double vf = in(F::Vf);
     const double n_vdd = std::ceil((p[Param::vdd_off_v] + p[Param::vf_aux_v]) * ns /
                                    (vo * p[Param::cc_vo_min_pct] / 100 + vf));
     if (n_vdd > std::ceil(t) && n_vdd <= kMaxTurns) nf.insert(static_cast<int>(n_vdd));
@@ -100,13 +89,13 @@ std::set<int> AuxiliaryTurns(const FieldSet& fields, const Parameters& p, const 
   return nf;
 }
 
-std::vector<Turns> CandidateTurns(const FieldSet& fields, const Parameters& p, const Ideal& ideal) {
+std::vector<Turns> CandidateTurns(const Readings& in, const Parameters& p, const Ideal& ideal) {
   std::vector<Turns> turns;
   const int ns_last = static_cast<int>(std::ceil(ideal.ns)) + 1;
   for (int ns = std::max(1, static_cast<int>(std::floor(ideal.ns)) - 1); ns <= ns_last; ++ns) {
     const double np_ideal = ideal.n * ns;
     const int np_last = static_cast<int>(std::ceil(np_ideal)) + 1;
-    const std::set<int> nfs = AuxiliaryTurns(fields, p, ideal, ns);
+    const std::set<int> nfs = AuxiliaryTurns(in, p, ideal, ns);
     for (int np = std::max(1, static_cast<int>(std::floor(np_ideal)) - 1); np <= np_last; ++np) {
       for (int nf : nfs) turns.push_back({np, ns, nf});
     }
@@ -259,21 +248,22 @@ std::optional<std::string> RoundSignificant(std::string_view text, int digits, c
 }
 
 SnapReport RunSnap(FieldSet& fields, const Parameters& p, std::optional<StockRup>& stock) {
+  const Readings in(fields, std::nullopt);
   Ideal ideal;
   double vor = 0, vthoc = 0, kt = 0, io = 0;
   try {
-    ideal = ReadIdeal(fields, p);
-    vor = ReadOrThrow(fields, F::Vor);
-    vthoc = ReadOrThrow(fields, F::Vthoc);
-    kt = ReadOrThrow(fields, F::Kt);
-    io = ReadOrThrow(fields, F::Io);
+    ideal = ReadIdeal(fields, in, p);
+    vor = in(F::Vor);
+    vthoc = in(F::Vthoc);
+    kt = in(F::Kt);
+    io = in(F::Io);
   } catch (const NotComputed& missing) {
     return {missing.reason, {}};
   }
 
   std::vector<SnapCandidate> candidates;
   const double eta_x = p.Fraction(Param::eta_x_pct);
-  for (const Turns& t : CandidateTurns(fields, p, ideal)) {
+  for (const Turns& t : CandidateTurns(in, p, ideal)) {
     // The sense resistor centred on the candidate's own turns ratio.
     const double n = static_cast<double>(t.np) / t.ns;
     const double rs_ideal = n * vthoc * eta_x / (2 * kt * io);
