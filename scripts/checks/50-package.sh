@@ -34,7 +34,8 @@ sizes="16 22 24 32 48 64 128 256"
     /usr/share/metainfo/io.github.psr_designer.PsrDesigner.metainfo.xml \
     /usr/share/icons/hicolor/scalable/apps/psr-designer.svg \
     /usr/share/man/man1/psr-calc.1.gz /usr/share/man/man1/psr-designer.1.gz \
-    /usr/share/doc/psr-designer/copyright /usr/share/doc/psr-designer/changelog.gz
+    /usr/share/doc/psr-designer/copyright /usr/share/doc/psr-designer/changelog.gz \
+    /usr/share/doc/psr-designer/examples/signoff-profile.json
   for s in $sizes; do echo "/usr/share/icons/hicolor/${s}x${s}/apps/psr-designer.png"; done
 } | sort >"$work/expected"
 dpkg-deb --fsys-tarfile "$deb" | tar -tvf - | awk '$1 ~ /^-/ { sub(/^\./, "", $6); print $6 }' | sort >"$work/actual"
