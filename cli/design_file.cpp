@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "number_to_text.hpp"
+
 namespace psr::cli {
 namespace {
 
@@ -72,8 +74,7 @@ std::variant<DesignWords, DesignFileError> ReadDesignFile(const std::string& pat
   return ParseDesign(text.str(), path);
 }
 
-std::optional<std::string> AddDesignActions(const std::string& path, std::vector<Action>& actions,
-                                            std::vector<ParamText>& params) {
+std::optional<std::string> AddDesignActions(const std::string& path, std::vector<Action>& actions) {
   auto read = ReadDesignFile(path);
   if (auto* error = std::get_if<DesignFileError>(&read)) return std::move(error->message);
   const DesignWords& design = std::get<DesignWords>(read);
@@ -84,12 +85,17 @@ std::optional<std::string> AddDesignActions(const std::string& path, std::vector
       return Fault(path, "entry '" + design.entries[i] + "': " + error->message).message;
     }
     actions.push_back(std::move(std::get<Action>(parsed)));
-    if (design.entries[i].starts_with("params.")) {
-      const std::size_t equals = word.find('=');
-      params.emplace_back(word.substr(0, equals), word.substr(equals + 1));
-    }
   }
   return std::nullopt;
+}
+
+std::vector<ParamText> ParameterTexts(const std::vector<Action>& actions, const signoff::Parameters& base) {
+  std::vector<ParamText> texts;
+  for (const signoff::ParamInfo& info : signoff::kParamTable) texts.emplace_back(info.name, FloatToStr(base[info.param]));
+  for (const Action& action : actions) {
+    if (const auto* set = std::get_if<SetParam>(&action)) texts[static_cast<int>(set->param)].second = set->text;
+  }
+  return texts;
 }
 
 std::string DesignAsJson(const FieldSet& fields, const std::vector<ParamText>& params) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fields.hpp"
+#include "parameters.hpp"
 #include "words.hpp"
 
 namespace psr::cli {
@@ -42,10 +43,14 @@ std::variant<DesignWords, DesignFileError> ParseDesign(std::string_view text, st
 std::variant<DesignWords, DesignFileError> ReadDesignFile(const std::string& path);
 
 // Reads the file at path and appends its words to actions as the command
-// line's words would be, its parameters also to params; returns the error
-// that names the file and the entry when the file or one of its words is bad.
-std::optional<std::string> AddDesignActions(const std::string& path, std::vector<Action>& actions,
-                                            std::vector<ParamText>& params);
+// line's words would be; returns the error that names the file and the
+// entry when the file or one of its words is bad.
+std::optional<std::string> AddDesignActions(const std::string& path, std::vector<Action>& actions);
+
+// Every sign-off parameter in table order with its text: the text of the
+// last word that set it, else the value of base (a profile's, or the
+// default) written as a number text.
+std::vector<ParamText> ParameterTexts(const std::vector<Action>& actions, const signoff::Parameters& base);
 
 // The file's text for the fields and parameters: indented JSON, fields in
 // table order, parameters in the given order, a line break at the end.

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "line_reader.hpp"
+#include "signoff_output.hpp"
+#include "signoff_session.hpp"
 #include "words.hpp"
 
 namespace psr::cli {
@@ -62,13 +64,14 @@ class WordArrayReader {
 
   // The answer once the parse has ended; valid_bytes is false when the line
   // holds a byte that no JSON text may hold (a raw NUL).
-  std::string Answer(bool valid_bytes, bool explain) const {
+  std::string Answer(bool valid_bytes, bool explain, const signoff::Parameters& base) const {
     if (invalid_ || !valid_bytes) return ErrorLine(kNotJson);
     if (problem_) return ErrorLine(*problem_);
+    if (std::optional<WordError> error = CheckParameters(actions_, base)) return ErrorLine(error->message);
     MemoryFieldSet fields;
-    const std::vector<StoppedChain> stopped = Apply(fields, actions_);
-    std::string answer = FieldsAsJson(fields);
-    if (explain) AppendStoppedEntry(answer, stopped);
+    const Reports reports = RunWords(fields, actions_, base);
+    std::string answer = AnswerAsJson(fields, reports);
+    if (explain) AppendStoppedEntry(answer, reports.stopped);
     return answer;
   }
 
@@ -91,11 +94,11 @@ std::string TooLongLine(std::size_t max_line_bytes) {
 
 }  // namespace
 
-std::string AnswerJsonLine(std::string_view line, bool explain) {
+std::string AnswerJsonLine(std::string_view line, bool explain, const signoff::Parameters& base) {
   WordArrayReader words;
   nlohmann::json::sax_parse(line.begin(), line.end(), &words);
   // The parser takes a NUL byte for the end of its input.
-  return words.Answer(line.find('\0') == std::string_view::npos, explain);
+  return words.Answer(line.find('\0') == std::string_view::npos, explain, base);
 }
 
 JsonLinesEnd RunJsonLines(std::istream& in, std::ostream& out, const JsonLinesOptions& options) {
@@ -107,7 +110,7 @@ JsonLinesEnd RunJsonLines(std::istream& in, std::ostream& out, const JsonLinesOp
     lines.SkipRest();
     if (lines.Failed()) break;  // a line cut short by a read error gets no answer
     if (lines.Blank()) continue;
-    answer = lines.TooLong() ? TooLongLine(options.max_line_bytes) : words.Answer(!lines.HasNul(), options.explain);
+    answer = lines.TooLong() ? TooLongLine(options.max_line_bytes) : words.Answer(!lines.HasNul(), options.explain, options.parameters);
     answer += '\n';
     out.write(answer.data(), static_cast<std::streamsize>(answer.size()));
     // Whoever drives us line by line waits for each answer before sending the

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "parameters.hpp"
+
 namespace psr::cli {
 
 // The longest input line that is read: far beyond any real list of words,
@@ -16,13 +18,15 @@ inline constexpr std::size_t kDefaultMaxLineBytes = std::size_t{16} * 1024 * 102
 // The output line (without its line break) for one input line: the 46
 // fields after the words were applied to a fresh default field set, or
 // {"error": "..."} when the line is not a JSON array of strings or one of
-// its words is unknown. With explain, the fields object ends with the
-// "stopped" entry when a design or verification stopped.
-std::string AnswerJsonLine(std::string_view line, bool explain = false);
+// its words is unknown. With any sign-off word the answer holds the fields
+// and the reports, starting from the parameters base. With explain, the
+// object ends with the "stopped" entry when a design or verification stopped.
+std::string AnswerJsonLine(std::string_view line, bool explain = false, const signoff::Parameters& base = {});
 
 struct JsonLinesOptions {
   std::size_t max_line_bytes = kDefaultMaxLineBytes;
   bool explain = false;
+  signoff::Parameters parameters = {};  // the sign-off parameters each line starts from
 };
 
 enum class JsonLinesEnd {

@@ -15,6 +15,9 @@
 #include "fd_streams.hpp"
 #include "json_lines.hpp"
 #include "line_escape.hpp"
+#include "profile.hpp"
+#include "signoff_output.hpp"
+#include "signoff_session.hpp"
 #include "words.hpp"
 
 namespace {
@@ -23,16 +26,22 @@ constexpr int kExitIoError = 1;  // the input could not be read or the output no
 constexpr int kExitUsage = 2;
 
 constexpr const char* kUsage =
-    "Usage: psr-calc [--decimal-separator=C] [--json [--explain]] [--design=FILE] [--save-design=FILE]\n"
-    "                [WORD...]\n"
-    "       psr-calc [--decimal-separator=C] [--explain] [--max-line-bytes=N] --jsonl\n"
+    "Usage: psr-calc [--decimal-separator=C] [--profile=FILE] [--json [--explain]]\n"
+    "                [--design=FILE] [--save-design=FILE] [WORD...]\n"
+    "       psr-calc [--decimal-separator=C] [--profile=FILE] [--explain] [--max-line-bytes=N] --jsonl\n"
     "\n"
     "Starts from the default field texts and applies the words left to right:\n"
     "  NAME=TEXT   sets the text of the field NAME (case-sensitive)\n"
     "  design      runs the design calculation\n"
     "  verify      runs the verification of the chosen design\n"
     "  clear       clears the input and results panels to 0\n"
-    "Then prints the 46 fields in table order, one NAME=TEXT line each; in a\n"
+    "  check       verifies the chosen design and checks it against the limits\n"
+    "  snap        picks whole turns and stock parts near the design, ranks the\n"
+    "              candidates and writes the best into the verification panel\n"
+    "  tolerance   worst case and Monte Carlo spread of the CC point and of Vo\n"
+    "  name=TEXT   sets a sign-off parameter (listed below)\n"
+    "Then prints the 46 fields in table order, one NAME=TEXT line each, and a\n"
+    "section for each sign-off report; in a\n"
     "text, backslash and control characters are written as \\\\, \\n, \\r, \\t\n"
     "and \\xHH. A calculation that stops says why in one line on standard error.\n"
     "\n"
@@ -41,7 +50,10 @@ constexpr const char* kUsage =
     "                         not a digit, sign, exponent letter, white space or\n"
     "                         control character (default: the locale's decimal\n"
     "                         point, else '.')\n"
-    "  --json                 print one JSON object of NAME to TEXT instead\n"
+    "  --profile=FILE         start from the sign-off parameters in FILE, a JSON\n"
+    "                         object of names to number texts with '.'\n"
+    "  --json                 print one JSON object of NAME to TEXT instead; with\n"
+    "                         sign-off words {\"fields\": {...}, \"check\": ...}\n"
     "  --design=FILE          start from the design in FILE (a design file as the\n"
     "                         workbench saves it) before the words\n"
     "  --save-design=FILE     write the design after the words into FILE\n"
@@ -58,8 +70,8 @@ constexpr const char* kUsage =
     "usage error.\n";
 
 constexpr const char* kValidOptions =
-    "--decimal-separator=C, --json, --design=FILE, --save-design=FILE, --jsonl, --explain, --max-line-bytes=N, "
-    "--help";
+    "--decimal-separator=C, --profile=FILE, --json, --design=FILE, --save-design=FILE, --jsonl, --explain, "
+    "--max-line-bytes=N, --help";
 
 int UsageError(const std::string& message) {
   std::cerr << "psr-calc: " << psr::cli::EscapeForLine(message) << "\n";
@@ -101,7 +113,7 @@ int Finish(std::ostream& out, const psr::cli::FdOutputBuffer& buffer) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  enum { kSeparator = 1000, kJson, kJsonl, kExplain, kMaxLineBytes, kHelp, kDesign, kSaveDesign };
+  enum { kSeparator = 1000, kJson, kJsonl, kExplain, kMaxLineBytes, kHelp, kProfile, kDesign, kSaveDesign };
   const option options[] = {
       {"decimal-separator", required_argument, nullptr, kSeparator},
       {"json", no_argument, nullptr, kJson},
@@ -109,6 +121,7 @@ int main(int argc, char** argv) {
       {"explain", no_argument, nullptr, kExplain},
       {"max-line-bytes", required_argument, nullptr, kMaxLineBytes},
       {"help", no_argument, nullptr, kHelp},
+      {"profile", required_argument, nullptr, kProfile},
       {"design", required_argument, nullptr, kDesign},
       {"save-design", required_argument, nullptr, kSaveDesign},
       {nullptr, 0, nullptr, 0},
@@ -121,6 +134,7 @@ int main(int argc, char** argv) {
   psr::cli::JsonLinesOptions jsonl_options;
   bool jsonl = false;
   bool max_line_bytes_given = false;
+  psr::signoff::Parameters parameters;
   std::string design_path;
   std::string save_design_path;
   for (;;) {
@@ -155,13 +169,19 @@ int main(int argc, char** argv) {
       case kHelp: help = true; break;
       case kDesign: design_path = optarg; break;
       case kSaveDesign: save_design_path = optarg; break;
+      case kProfile: {
+        auto loaded = psr::cli::LoadProfile(optarg);
+        if (const std::string* error = std::get_if<std::string>(&loaded)) return UsageError(*error);
+        parameters = std::get<psr::signoff::Parameters>(loaded);
+        break;
+      }
       default: {
         const std::string word = optind > previous ? argv[optind - 1] : argv[previous];
         for (const option& o : options) {
           if (o.name == nullptr || o.val != optopt) continue;
           if (o.has_arg == no_argument) return UsageError("option '" + word + "': --" + o.name + " takes no value");
           return UsageError("option '" + word + "' needs a value, as in --" + o.name +
-                            (optopt == kSeparator ? "=," : optopt == kMaxLineBytes ? "=16777216" : "=design.json"));
+                            (optopt == kSeparator ? "=," : optopt == kMaxLineBytes ? "=16777216" : "=FILE"));
         }
         return UsageError("unknown option '" + word + "'; valid options: " + kValidOptions);
       }
@@ -173,12 +193,11 @@ int main(int argc, char** argv) {
   psr::SetDecimalSeparator(separator);
 
   std::vector<psr::cli::Action> actions;
-  std::vector<psr::cli::ParamText> params;
   if (jsonl && (!design_path.empty() || !save_design_path.empty())) {
     return UsageError("--design and --save-design work on the words of the command line, not with --jsonl");
   }
   if (!design_path.empty()) {
-    if (auto error = psr::cli::AddDesignActions(design_path, actions, params)) return UsageError(*error);
+    if (auto error = psr::cli::AddDesignActions(design_path, actions)) return UsageError(*error);
   }
   for (int i = optind; i < argc; ++i) {
     std::variant<psr::cli::Action, psr::cli::WordError> parsed = psr::cli::ParseWord(argv[i]);
@@ -190,13 +209,14 @@ int main(int argc, char** argv) {
   psr::cli::FdOutputBuffer out_buffer(STDOUT_FILENO);
   std::ostream out(&out_buffer);
   if (help) {
-    out << kUsage;
+    out << kUsage << psr::cli::ParameterHelp();
     return Finish(out, out_buffer);
   }
   if (jsonl) {
     if (!actions.empty()) return UsageError(std::string("--jsonl takes its words from standard input, not '") + argv[optind] + "'");
     psr::cli::FdInputBuffer in_buffer(STDIN_FILENO);
     std::istream in(&in_buffer);
+    jsonl_options.parameters = parameters;
     switch (psr::cli::RunJsonLines(in, out, jsonl_options)) {
       case psr::cli::JsonLinesEnd::InputEnded: break;
       case psr::cli::JsonLinesEnd::ReadFailed: return IoError("cannot read standard input", in_buffer.Error());
@@ -204,19 +224,21 @@ int main(int argc, char** argv) {
     }
     return Finish(out, out_buffer);
   }
+  if (auto error = psr::cli::CheckParameters(actions, parameters)) return UsageError(error->message);
   psr::MemoryFieldSet fields;
-  const std::vector<psr::cli::StoppedChain> stopped = psr::cli::Apply(fields, actions);
-  for (const psr::cli::StoppedChain& chain : stopped) std::cerr << "psr-calc: " << chain.message << '\n';
+  const psr::cli::Reports reports = psr::cli::RunWords(fields, actions, parameters);
+  for (const psr::cli::StoppedChain& chain : reports.stopped) std::cerr << "psr-calc: " << chain.message << '\n';
   if (!save_design_path.empty()) {
-    const auto written = psr::cli::WriteDesignFile(save_design_path, psr::cli::DesignAsJson(fields, params));
+    const std::string design = psr::cli::DesignAsJson(fields, psr::cli::ParameterTexts(actions, parameters));
+    const auto written = psr::cli::WriteDesignFile(save_design_path, design);
     if (auto* error = std::get_if<psr::cli::DesignFileError>(&written)) return UsageError(error->message);
   }
   if (json) {
-    std::string object = psr::cli::FieldsAsJson(fields);
-    if (jsonl_options.explain) psr::cli::AppendStoppedEntry(object, stopped);
+    std::string object = psr::cli::AnswerAsJson(fields, reports);
+    if (jsonl_options.explain) psr::cli::AppendStoppedEntry(object, reports.stopped);
     out << object << '\n';
   } else {
-    out << psr::cli::FieldsAsLines(fields);
+    out << psr::cli::AnswerAsLines(fields, reports);
   }
   return Finish(out, out_buffer);
 }

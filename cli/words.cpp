@@ -4,8 +4,10 @@
 
 #include <algorithm>
 
+#include "decimal_separator.hpp"
 #include "line_escape.hpp"
 #include "operations.hpp"
+#include "signoff_session.hpp"
 
 namespace psr::cli {
 namespace {
@@ -28,33 +30,32 @@ std::variant<Action, WordError> ParseWord(std::string_view word) {
     if (const std::optional<Field> field = FindField(name)) {
       return Action{SetText{*field, std::string(word.substr(equals + 1))}};
     }
+    if (const std::optional<signoff::Param> param = signoff::FindParam(name)) {
+      const std::string text(word.substr(equals + 1));
+      signoff::Parameters scratch;
+      if (std::optional<std::string> reason = scratch.Set(*param, text, DecimalSeparator())) {
+        return WordError{"bad value for the sign-off parameter " + std::string(name) + " in word '" +
+                         std::string(word) + "': " + *reason};
+      }
+      return Action{SetParam{*param, text}};
+    }
     return WordError{"unknown field '" + std::string(name) + "' in word '" + std::string(word) +
-                     "'; valid fields: " + FieldNameList()};
+                     "'; valid fields: " + FieldNameList() + "; sign-off parameters: " + signoff::ParamNameList()};
   }
   if (word == "design") return Action{Command::Design};
   if (word == "verify") return Action{Command::Verify};
   if (word == "clear") return Action{Command::Clear};
+  if (word == "check") return Action{Command::Check};
+  if (word == "snap") return Action{Command::Snap};
+  if (word == "tolerance") return Action{Command::Tolerance};
   return WordError{"unknown word '" + std::string(word) +
-                   "'; valid words: design, verify, clear, or NAME=TEXT with NAME one of: " + FieldNameList()};
+                   "'; valid words: design, verify, clear, or NAME=TEXT with NAME one of: " + FieldNameList() +
+                   "; sign-off words: check, snap, tolerance, or name=TEXT with name one of: " +
+                   signoff::ParamNameList()};
 }
 
 std::vector<StoppedChain> Apply(FieldSet& fields, const std::vector<Action>& actions) {
-  std::vector<StoppedChain> stopped;
-  const auto note = [&](std::string_view operation, const std::optional<ChainStop>& stop) {
-    if (stop) stopped.push_back({operation, *stop, DescribeStop(operation, *stop, fields)});
-  };
-  for (const Action& action : actions) {
-    if (const SetText* set = std::get_if<SetText>(&action)) {
-      fields.WriteText(set->field, set->text);
-      continue;
-    }
-    switch (std::get<Command>(action)) {
-      case Command::Design: note("design", RunDesign(fields)); break;
-      case Command::Verify: note("verify", RunVerification(fields)); break;
-      case Command::Clear: Clear(fields); break;
-    }
-  }
-  return stopped;
+  return RunWords(fields, actions, {}).stopped;
 }
 
 // A text of printable ASCII without quote or backslash, as every number

@@ -1,5 +1,7 @@
 // The words of the command line: NAME=TEXT sets a field's text; design,
-// verify and clear run the operations of the window's three buttons.
+// verify and clear run the operations of the window's three buttons; check,
+// snap and tolerance run the sign-off, and name=TEXT sets one of its
+// parameters.
 #pragma once
 
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "chain_stop.hpp"
 #include "fields.hpp"
+#include "parameters.hpp"
 
 namespace psr::cli {
 
@@ -16,8 +19,13 @@ struct SetText {
   Field field;
   std::string text;
 };
-enum class Command { Design, Verify, Clear };
-using Action = std::variant<SetText, Command>;
+enum class Command { Design, Verify, Clear, Check, Snap, Tolerance };
+// A sign-off parameter; its text was found valid when the word was read.
+struct SetParam {
+  signoff::Param param;
+  std::string text;
+};
+using Action = std::variant<SetText, Command, SetParam>;
 
 struct WordError {
   std::string message;  // one line naming the word and the valid choices
@@ -26,8 +34,8 @@ struct WordError {
 // One word as an action, or an error when it names no field and no command.
 std::variant<Action, WordError> ParseWord(std::string_view word);
 
-// Applies the actions left to right; returns the design and verification
-// runs that stopped, in order.
+// Applies the actions left to right, the sign-off words with the default
+// parameters; returns the design and verification runs that stopped, in order.
 std::vector<StoppedChain> Apply(FieldSet& fields, const std::vector<Action>& actions);
 
 // The 46 fields as "NAME=TEXT" lines, in table order, each text escaped to

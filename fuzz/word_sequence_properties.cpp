@@ -13,6 +13,8 @@
 #include "decimal_separator.hpp"
 #include "fields.hpp"
 #include "json_lines.hpp"
+#include "signoff_output.hpp"
+#include "signoff_session.hpp"
 #include "number_text_properties.hpp"
 #include "words.hpp"
 
@@ -21,6 +23,7 @@ namespace {
 
 using cli::Action;
 using cli::Command;
+using cli::SetParam;
 using cli::SetText;
 using cli::WordError;
 
@@ -59,6 +62,9 @@ std::string_view CommandWord(Command c) {
     case Command::Design: return "design";
     case Command::Verify: return "verify";
     case Command::Clear: return "clear";
+    case Command::Check: return "check";
+    case Command::Snap: return "snap";
+    case Command::Tolerance: return "tolerance";
   }
   return {};
 }
@@ -70,6 +76,7 @@ struct Words {
   std::optional<std::string> first_error;  // the message of the first invalid word
   std::array<std::set<std::string>, kFieldCount> given;  // texts the words give each field
   bool clears = false;
+  bool snaps = false;  // snap writes the chosen design into the verification panel's inputs
 };
 
 // 1. Each word is the action it names, or an error naming it.
@@ -91,10 +98,16 @@ std::optional<std::string> ParseWords(std::string_view input, std::string_view r
                                   Printable(set->text) + "\"");
       }
       words.given[static_cast<std::size_t>(set->field)].insert(set->text);
+    } else if (const SetParam* param = std::get_if<SetParam>(&action)) {
+      if (std::string(signoff::Info(param->param).name) + "=" + param->text != word) {
+        return Failure(input, "word \"" + Printable(word) + "\" sets the parameter " +
+                                  std::string(signoff::Info(param->param).name) + " to \"" + Printable(param->text) + "\"");
+      }
     } else {
       const Command command = std::get<Command>(action);
       if (CommandWord(command) != word) return Failure(input, "word \"" + Printable(word) + "\" is taken as a command");
       words.clears = words.clears || command == Command::Clear;
+      words.snaps = words.snaps || command == Command::Snap;
     }
     words.valid.push_back(word);
     words.actions.push_back(action);
@@ -126,7 +139,8 @@ std::optional<std::string> CheckFieldTexts(std::string_view input, const Words& 
     if (text == info.default_text || cleared || words.given[static_cast<std::size_t>(info.field)].count(text) != 0) {
       continue;
     }
-    if (info.role == Role::Input) {
+    const bool snapped = words.snaps && info.panel == Panel::Verification;
+    if (info.role == Role::Input && !snapped) {
       return Failure(input, "input field " + std::string(info.name) + " holds \"" + Printable(text) + "\"");
     }
     if (auto failure = CheckWrittenNumber(text, separator)) {
@@ -170,12 +184,30 @@ std::string ErrorOf(const std::string& answer) {
   return object["error"].get<std::string>();
 }
 
+// The answer that words give: the fields and the reports asked for, or the
+// error when the sign-off parameters do not fit together.
+std::string ExpectedAnswer(const std::vector<Action>& actions) {
+  if (const std::optional<WordError> error = cli::CheckParameters(actions, {})) {
+    std::string line = "{\"error\": ";
+    cli::AppendJsonString(line, error->message);
+    return line + "}";
+  }
+  MemoryFieldSet fields;
+  const cli::Reports reports = cli::RunWords(fields, actions, {});
+  return cli::AnswerAsJson(fields, reports);
+}
+
 // 4. The same words through the JSON Lines mode.
 std::optional<std::string> CheckWordsAsJsonLine(std::string_view input, const Words& words,
                                                 const MemoryFieldSet& fields) {
   if (!std::all_of(words.all.begin(), words.all.end(), IsValidUtf8)) return std::nullopt;
   const std::string valid_line = nlohmann::json(words.valid).dump();
-  if (cli::AnswerJsonLine(valid_line) != cli::FieldsAsJson(fields)) {
+  const bool signoff = std::any_of(words.actions.begin(), words.actions.end(), [](const Action& a) {
+    const Command* c = std::get_if<Command>(&a);
+    return std::holds_alternative<SetParam>(a) || (c && *c != Command::Design && *c != Command::Verify && *c != Command::Clear);
+  });
+  const std::string expected = signoff ? ExpectedAnswer(words.actions) : cli::FieldsAsJson(fields);
+  if (cli::AnswerJsonLine(valid_line) != expected) {
     return Failure(input, "the JSON line of the valid words gives \"" + Printable(cli::AnswerJsonLine(valid_line)) + "\"");
   }
   if (words.first_error) {
@@ -199,9 +231,7 @@ std::optional<std::string> ExpectedFieldsAnswer(std::string_view line) {
     if (std::holds_alternative<WordError>(parsed)) return std::nullopt;
     actions.push_back(std::get<Action>(parsed));
   }
-  MemoryFieldSet fields;
-  cli::Apply(fields, actions);
-  return cli::FieldsAsJson(fields);
+  return ExpectedAnswer(actions);
 }
 
 bool IsBlankLine(std::string_view line) { return line.find_first_not_of(" \t\r") == std::string_view::npos; }

@@ -2,8 +2,10 @@
 # A second architecture: the core, psr-calc and the tests of the core and of
 # psr-calc built for aarch64 with Debian's cross compiler and run under qemu
 # user emulation. Then psr-calc's output there is compared byte for byte with
-# this machine's: the worked example, both separators, and a table of number
-# texts and whole calculations. The digits must not depend on the x87.
+# this machine's: the worked example, both separators, a table of number
+# texts and whole calculations, and the sign-off reports (check, snap and
+# tolerance, plain and JSON, several parameter sets and seeds). The digits
+# must depend neither on the x87 nor on fused multiply-add.
 # Needs the x86-64 psr-calc from scripts/build.sh in $PSR_BUILD_DIR (build/).
 # Build directory: $PSR_AARCH64_BUILD_DIR (build-aarch64/).
 set -euo pipefail
@@ -100,6 +102,18 @@ awk -v lines=2000 'BEGIN {
   }
 }' >"$table"
 
+# The sign-off on random designs near the defaults, each with its own seed
+# and parameters: the figures go through sqrt, long sums and sorting.
+signoff_table="$build/signoff.jsonl"
+awk -v lines=60 'BEGIN {
+  srand(20261215)
+  for (i = 0; i < lines; i++)
+    printf "[\"Vo=%.4g\",\"Io=%.4g\",\"Vor=%.4g\",\"Bm=%.4g\",\"ACVmin=%.4g\",\"mc_samples=%d\",\"mc_seed=%d\",\"lp_tol_pct=%.3g\",\"series=%d\",\"rs_series=%d\",\"t_delay_ns=%.4g\",\"design\",\"snap\",\"check\",\"tolerance\"]\n",
+      3 + rand() * 20, 0.3 + rand() * 3, 50 + rand() * 60, 2000 + rand() * 1400, 85 + rand() * 100,
+      500 + int(rand() * 3000), int(rand() * 1e9), 3 + rand() * 20,
+      (i % 2 ? 96 : 48), (i % 3 ? 24 : 192), 50 + rand() * 300
+}' >"$signoff_table"
+
 compare() {
   local name=$1
   shift
@@ -120,6 +134,14 @@ compare "with commas" /dev/null --decimal-separator=, Io=2,4 Vf=0,1 Vthoc=0,75 V
 compare "--json" /dev/null --json Vor=1E-300 Vo=1E10 Vf=0 design verify
 compare "--jsonl on the table" "$table" --jsonl
 compare "--jsonl --explain on the table" "$table" --jsonl --explain
+compare "sign-off, plain" /dev/null design snap check tolerance
+compare "sign-off, JSON, seed 7" /dev/null --json design snap check mc_seed=7 lp_tol_pct=15 tolerance
+compare "sign-off, JSON, 12 V" /dev/null --json Vo=12 Io=1 Vcc=16 design series=48 rs_series=192 snap check \
+  mc_samples=100000 mc_seed=9007199254740992 tolerance
+compare "sign-off with commas" /dev/null --decimal-separator=, Io=2,4 Vf=0,1 Vthoc=0,75 Vref=4,05 Vocc=0,15 \
+  zLp=1,4 zRs=1,1 t_on_min_us=0,45 design snap check tolerance
+compare "sign-off --jsonl on random designs" "$signoff_table" --jsonl
+compare "sign-off --jsonl --explain on random designs" "$signoff_table" --jsonl --explain
 jq -r '.design.results, .verification.results | to_entries[] | "\(.key)=\(.value)"' tests/data/worked_examples.json \
   >"$build/worked-examples.txt"
 LC_ALL=C "${qemu[@]}" "$calc.aarch64" design verify | grep -Fxf "$build/worked-examples.txt" |

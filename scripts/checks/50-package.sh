@@ -35,6 +35,7 @@ sizes="16 22 24 32 48 64 128 256"
     /usr/share/icons/hicolor/scalable/apps/psr-designer.svg \
     /usr/share/man/man1/psr-calc.1.gz /usr/share/man/man1/psr-designer.1.gz \
     /usr/share/doc/psr-designer/copyright /usr/share/doc/psr-designer/changelog.gz \
+    /usr/share/doc/psr-designer/examples/signoff-profile.json \
     /usr/share/applications/psr-workbench.desktop /usr/share/psr-designer/web/index.html \
     /usr/share/psr-designer/web/workbench.css /usr/share/psr-designer/web/psr-workbench.js \
     /usr/share/lintian/overrides/psr-designer

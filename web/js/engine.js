@@ -6,9 +6,12 @@
 
   workbench.fieldNames = workbench.panels.flatMap((panel) => panel.columns.flat().map((r) => r.field));
 
-  // Resolves once the module is compiled and ready.
+  // Resolves once the module is compiled and ready; then the sign-off
+  // parameters (name, default text, unit, meaning) are known too.
   workbench.loadEngine = async function () {
     module = await createWorkbench();
+    workbench.parameters = JSON.parse(module.parameters());
+    workbench.parameterNames = workbench.parameters.map((p) => p.name);
     return module;
   };
 

@@ -236,12 +236,11 @@
     const main = byId('workbench');
     buildPanels(main);
     buildSheet(main);
-    buildSignOff(main);
     main.addEventListener('input', updateSheet);
     main.addEventListener('change', updateAddress);  // a typed text is in the address once the box is left
-    for (const name of workbench.fieldNames) fieldInput(name).value = '';
     wire();
     await workbench.loadEngine();
+    buildSignOff(main);
     writeDesign({ fields: workbench.ask([]).fields });
     const separator = defaultSeparator();
     if (separator !== '.') switchSeparator(separator);

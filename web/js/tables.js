@@ -1,7 +1,7 @@
 'use strict';
 // What the page shows: the window's panels with their captions (Chinese as in
-// the window, English beside them), units and which boxes take input, and the
-// sign-off parameters with their defaults and units.
+// the window, English beside them), units and which boxes take input, and
+// the build sheet. The sign-off parameters come from the module.
 (function (workbench) {
   const row = (field, zh, en, unit, input) => ({ field, zh, en, unit: unit || '', input: Boolean(input) });
   const IN = true;
@@ -89,48 +89,4 @@
     ] },
   ];
 
-  const param = (name, text, unit, meaning) => ({ name, text, unit, meaning });
-  // The sign-off parameters, each with the default the calculator uses when
-  // the page sends no value for it.
-  workbench.parameters = [
-    param('line_hz', '47', 'Hz', 'lowest mains frequency'),
-    param('cbulk_uf', '0', 'µF', 'bulk capacitor; 0: 2 µF per watt of input power'),
-    param('t_conduction_ms', '3', 'ms', 'bridge conduction time per half cycle'),
-    param('t_on_min_us', '0.3', 'µs', 'controller minimum on-time'),
-    param('t_dm_min_us', '1.2', 'µs', 'minimum demagnetisation time for output sensing'),
-    param('ipk_min_pct', '25', '%', 'peak current at minimum load, of the full-load peak'),
-    param('f_max_khz', '100', 'kHz', 'controller maximum switching frequency'),
-    param('t_idle_min_us', '1', 'µs', 'idle time left in each period at low line'),
-    param('t_delay_ns', '100', 'ns', 'current-sense turn-off delay'),
-    param('line_comp_pct', '90', '%', 'share of the overshoot the line compensation cancels'),
-    param('eta_x_pct', '95', '%', 'transformer power-transfer efficiency ηx'),
-    param('b_max_g', '3400', 'G', 'flux density allowed at the highest peak current'),
-    param('clamp_ratio', '1.5', '', 'clamp voltage over reflected voltage'),
-    param('vds_rating_v', '650', 'V', 'switch rating'),
-    param('vds_derating_pct', '90', '%', 'share of the switch rating allowed'),
-    param('vod_rating_v', '0', 'V', 'output diode rating (0: not checked)'),
-    param('vccd_rating_v', '0', 'V', 'supply diode rating (0: not checked)'),
-    param('diode_derating_pct', '80', '%', 'share of a diode rating allowed'),
-    param('vdd_off_v', '7', 'V', 'supply undervoltage-off'),
-    param('vdd_max_v', '0', 'V', 'supply maximum (0: not checked)'),
-    param('vf_aux_v', '0.7', 'V', 'supply diode drop'),
-    param('cc_vo_min_pct', '50', '%', 'lowest output voltage in CC mode, of Vo'),
-    param('cc_window_pct', '5', '± %', 'allowed error of the CC point'),
-    param('vo_window_pct', '5', '± %', 'allowed error of Vo'),
-    param('vthoc_tol_pct', '2', '± %', 'tolerance of the current-limit threshold'),
-    param('rs_tol_pct', '1', '± %', 'tolerance of the sense resistor'),
-    param('kt_tol_pct', '2', '± %', 'tolerance of the demagnetisation ratio'),
-    param('eta_x_tol_pct', '2', '± %', 'tolerance of the transfer efficiency'),
-    param('lp_tol_pct', '10', '± %', 'tolerance of the inductance'),
-    param('vref_tol_pct', '1', '± %', 'tolerance of the reference'),
-    param('r_tol_pct', '1', '± %', 'tolerance of the divider resistors'),
-    param('vf_tol_pct', '25', '± %', 'tolerance of the diode drop'),
-    param('mc_samples', '10000', '', 'Monte Carlo draws (1 … 1 000 000)'),
-    param('mc_seed', '1', '', 'Monte Carlo seed'),
-    param('series', '96', 'E', 'E-series of the divider resistors'),
-    param('rs_series', '24', 'E', 'E-series of the sense resistor'),
-    param('lp_digits', '2', '', 'significant digits of the chosen inductance'),
-    param('keep', '5', '', 'candidates reported by snap'),
-  ];
-  workbench.parameterNames = workbench.parameters.map((p) => p.name);
 })(window.PsrWorkbench = window.PsrWorkbench || {});

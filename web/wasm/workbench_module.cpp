@@ -1,11 +1,15 @@
 // The workbench's one way into the calculator: a JSON array of words in, the
-// answer of the JSON Lines mode out, and the decimal separator the texts use.
+// answer of the JSON Lines mode out; the decimal separator the texts use; and
+// the sign-off parameters that the page offers.
 #include <emscripten/bind.h>
+
+#include <nlohmann/json.hpp>
 
 #include <string>
 
 #include "decimal_separator.hpp"
 #include "json_lines.hpp"
+#include "parameters.hpp"
 
 namespace {
 
@@ -20,10 +24,21 @@ void SetDecimalSeparator(const std::string& separator) {
 
 std::string DecimalSeparator() { return std::string(1, psr::DecimalSeparator()); }
 
+// The parameters in table order: [{"name", "text" (the default, with '.'),
+// "unit", "meaning"}, ...].
+std::string Parameters() {
+  nlohmann::json table = nlohmann::json::array();
+  for (const psr::signoff::ParamInfo& info : psr::signoff::kParamTable) {
+    table.push_back({{"name", info.name}, {"text", info.default_text}, {"unit", info.unit}, {"meaning", info.meaning}});
+  }
+  return table.dump();
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(psr_workbench) {
   emscripten::function("answer", &Answer);
   emscripten::function("setDecimalSeparator", &SetDecimalSeparator);
   emscripten::function("decimalSeparator", &DecimalSeparator);
+  emscripten::function("parameters", &Parameters);
 }

@@ -1,0 +1,62 @@
+#include "signoff_session.hpp"
+
+#include "decimal_separator.hpp"
+#include "operations.hpp"
+
+namespace psr::cli {
+namespace {
+
+bool IsSignoffWord(const Action& action) {
+  const Command* command = std::get_if<Command>(&action);
+  return command && (*command == Command::Check || *command == Command::Snap || *command == Command::Tolerance);
+}
+
+void SetParameter(signoff::Parameters& p, const SetParam& set) {
+  // The text was read with the same separator when the word was parsed.
+  [[maybe_unused]] const std::optional<std::string> error = p.Set(set.param, set.text, DecimalSeparator());
+}
+
+// Describes a stop when it happens: a later word may change the texts it quotes.
+void Note(std::vector<StoppedChain>& stopped, std::string_view operation, const std::optional<ChainStop>& stop,
+          const FieldSet& fields) {
+  if (stop) stopped.push_back({operation, *stop, DescribeStop(operation, *stop, fields)});
+}
+
+}  // namespace
+
+std::optional<WordError> CheckParameters(const std::vector<Action>& actions, const signoff::Parameters& base) {
+  signoff::Parameters p = base;
+  for (const Action& action : actions) {
+    if (const SetParam* set = std::get_if<SetParam>(&action)) SetParameter(p, *set);
+    if (!IsSignoffWord(action)) continue;
+    if (std::optional<std::string> reason = p.Inconsistency()) return WordError{"sign-off parameters: " + *reason};
+  }
+  return std::nullopt;
+}
+
+Reports RunWords(FieldSet& fields, const std::vector<Action>& actions, const signoff::Parameters& base) {
+  signoff::Parameters p = base;
+  std::optional<signoff::StockRup> stock;
+  Reports reports;
+  for (const Action& action : actions) {
+    if (const SetText* set = std::get_if<SetText>(&action)) {
+      fields.WriteText(set->field, set->text);
+      continue;
+    }
+    if (const SetParam* set = std::get_if<SetParam>(&action)) {
+      SetParameter(p, *set);
+      continue;
+    }
+    switch (std::get<Command>(action)) {
+      case Command::Design: Note(reports.stopped, "design", RunDesign(fields), fields); break;
+      case Command::Verify: Note(reports.stopped, "verify", RunVerification(fields), fields); break;
+      case Command::Clear: Clear(fields); break;
+      case Command::Check: reports.check = signoff::RunCheck(fields, p, stock); break;
+      case Command::Snap: reports.snap = signoff::RunSnap(fields, p, stock); break;
+      case Command::Tolerance: reports.tolerance = signoff::RunTolerance(fields, p, stock); break;
+    }
+  }
+  return reports;
+}
+
+}  // namespace psr::cli

@@ -1,0 +1,35 @@
+// The words run one after another with the sign-off parameters and the
+// reports of check, snap and tolerance that they ask for.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "chain_stop.hpp"
+#include "checks.hpp"
+#include "parameters.hpp"
+#include "snap.hpp"
+#include "tolerance.hpp"
+#include "words.hpp"
+
+namespace psr::cli {
+
+// The last report of each sign-off word that was given.
+struct Reports {
+  std::optional<signoff::CheckReport> check;
+  std::optional<signoff::SnapReport> snap;
+  std::optional<signoff::ToleranceReport> tolerance;
+  // The design and verification words whose chain stopped, in order.
+  std::vector<StoppedChain> stopped;
+
+  bool Any() const { return check || snap || tolerance; }
+};
+
+// The usage error when, at a sign-off word, the parameters set so far
+// (from base, then the words) do not fit together.
+std::optional<WordError> CheckParameters(const std::vector<Action>& actions, const signoff::Parameters& base);
+
+// Applies the actions left to right, starting from the parameters base.
+Reports RunWords(FieldSet& fields, const std::vector<Action>& actions, const signoff::Parameters& base);
+
+}  // namespace psr::cli

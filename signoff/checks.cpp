@@ -1,0 +1,215 @@
+#include "checks.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "operations.hpp"
+
+namespace psr::signoff {
+namespace {
+
+using F = Field;
+
+struct CheckInfo {
+  CheckId id;
+  std::string_view name;
+  std::string_view unit;
+  bool safety;
+};
+constexpr std::array<CheckInfo, kCheckCount> kChecks = {{
+    {CheckId::bulk, "bulk", "V", true},
+    {CheckId::dcm, "dcm", "s", false},
+    {CheckId::f_max, "f_max", "kHz", false},
+    {CheckId::t_on_min, "t_on_min", "s", false},
+    {CheckId::t_dm_min, "t_dm_min", "s", false},
+    {CheckId::flux, "flux", "G", true},
+    {CheckId::vds, "vds", "V", true},
+    {CheckId::vod, "vod", "V", true},
+    {CheckId::vccd, "vccd", "V", true},
+    {CheckId::vdd_min, "vdd_min", "V", false},
+    {CheckId::vdd_max, "vdd_max", "V", true},
+    {CheckId::cc_point, "cc_point", "%", false},
+    {CheckId::vo, "vo", "%", false},
+}};
+
+// The figures of the checks, each worked out on demand from the fields and
+// the parameters; a missing input throws NotComputed.
+class Figures {
+ public:
+  Figures(const FieldSet& fields, const Readings& in, const Parameters& p, const std::optional<StockRup>& stock)
+      : fields_(fields), in_(in), p_(p), stock_(stock) {}
+
+  double operator()(F f) const { return in_(f); }
+  double operator[](Param q) const { return p_[q]; }
+  double Fraction(Param q) const { return p_.Fraction(q); }
+
+  BulkVoltage Bulk() const { return BulkAt(in_, p_); }
+  double VBmax() const { return Bulk().vb_max_v; }
+  double VBmin() const { return ValleyVoltage(Bulk()); }
+  double L() const { return in_(F::zLp) * 0.001; }
+  double d() const { return OvershootDelay_s(p_); }
+  // Peak current and constant-current point with the overshoot left at VB.
+  double IpkAt(double vb) const { return Finite(in_(F::zIpeak) + vb * d() / L(), "Ipk(VB)"); }
+  double IoxAt(double vb) const {
+    return Finite(in_(F::zn) * Fraction(Param::eta_x_pct) * IpkAt(vb) / (2 * in_(F::Kt)), "Iox(VB)");
+  }
+  // At the constant-current point, low line.
+  double tDM() const { return Finite(L() * IpkAt(VBmin()) / (in_(F::zn) * (in_(F::Vo) + in_(F::Vf))), "tDM"); }
+  double T() const { return in_(F::Kt) * tDM(); }
+  double tON() const { return Finite(L() * IpkAt(VBmin()) / VBmin(), "tON"); }
+  // At minimum load, high line.
+  double IpkMin() const { return in_(F::zIpeak) * p_[Param::ipk_min_pct] / 100; }
+  double Rup() const { return RupInUse(fields_, in_, stock_); }
+
+ private:
+  const FieldSet& fields_;
+  const Readings& in_;
+  const Parameters& p_;
+  const std::optional<StockRup>& stock_;
+};
+
+// A check's value against its limit.
+struct Measured {
+  double value;
+  std::optional<double> limit;  // nothing: the rating is 0, not checked
+  bool pass;
+};
+using Rule = std::function<Measured(const Figures&)>;
+
+Measured AtMost(double value, double limit) { return {value, limit, value <= limit}; }
+Measured AtLeast(double value, double limit) { return {value, limit, value >= limit}; }
+// A limit given by a rating that may be 0 for "not checked".
+Measured AtMostRating(double value, double rating, double limit) {
+  if (rating == 0) return {value, std::nullopt, false};
+  return AtMost(value, limit);
+}
+
+double Vccd(const Figures& x) {
+  return x.VBmax() * x(F::zNf) / x(F::zNp) + (x(F::Vo) + x(F::Vocc) + x(F::Vf)) * x(F::zNf) / x(F::zNs) -
+         x[Param::vf_aux_v];
+}
+double VddMin(const Figures& x) {
+  return (x(F::Vo) * x[Param::cc_vo_min_pct] / 100 + x(F::Vf)) * x(F::zNf) / x(F::zNs) - x[Param::vf_aux_v];
+}
+double VddMax(const Figures& x) {
+  return (x(F::Vo) + x(F::Vocc) + x(F::Vf)) * x(F::zNf) / x(F::zNs) - x[Param::vf_aux_v];
+}
+
+// In report order, one rule per check.
+const std::array<Rule, kCheckCount> kRules = {{
+    // bulk: handled apart, since its failure is a value of its own.
+    nullptr,
+    [](const Figures& x) { return AtLeast((x.T() - x.tON()) - x.tDM(), x[Param::t_idle_min_us] * 1e-6); },
+    [](const Figures& x) { return AtMost(Finite(1 / (x.T() * 1000), "1 / T"), x[Param::f_max_khz]); },
+    [](const Figures& x) {
+      return AtLeast(Finite(x.L() * x.IpkMin() / x.VBmax(), "tON,min"), x[Param::t_on_min_us] * 1e-6);
+    },
+    [](const Figures& x) {
+      return AtLeast(Finite(x.L() * x.IpkMin() / (x(F::zn) * (x(F::Vo) + x(F::Vf))), "tDM,min"),
+                     x[Param::t_dm_min_us] * 1e-6);
+    },
+    [](const Figures& x) {
+      const double ipk_hi = (x(F::Vthoc) * (1 + x.Fraction(Param::vthoc_tol_pct))) /
+                            (x(F::zRs) * (1 - x.Fraction(Param::rs_tol_pct)));
+      const double flux_g =
+          (1e7 * (x(F::zLp) * (1 + x.Fraction(Param::lp_tol_pct)) * ipk_hi + 1000 * x.VBmax() * x.d())) /
+          (x(F::zNp) * x(F::Ae));
+      return AtMost(Finite(flux_g, "B"), x[Param::b_max_g]);
+    },
+    [](const Figures& x) {
+      return AtMost(x.VBmax() + x[Param::clamp_ratio] * x(F::zVor),
+                    x[Param::vds_rating_v] * x[Param::vds_derating_pct] / 100);
+    },
+    [](const Figures& x) {
+      return AtMostRating(x(F::zVod), x[Param::vod_rating_v],
+                          x[Param::vod_rating_v] * x[Param::diode_derating_pct] / 100);
+    },
+    [](const Figures& x) {
+      return AtMostRating(Finite(Vccd(x), "the supply diode's reverse voltage"), x[Param::vccd_rating_v],
+                          x[Param::vccd_rating_v] * x[Param::diode_derating_pct] / 100);
+    },
+    [](const Figures& x) { return AtLeast(Finite(VddMin(x), "Vdd at the lowest CC voltage"), x[Param::vdd_off_v]); },
+    [](const Figures& x) {
+      return AtMostRating(Finite(VddMax(x), "Vdd at full output"), x[Param::vdd_max_v], x[Param::vdd_max_v]);
+    },
+    [](const Figures& x) {
+      const double io = x(F::Io);
+      const double worst = std::max(std::fabs(x.IoxAt(x.VBmin()) - io), std::fabs(x.IoxAt(x.VBmax()) - io));
+      return AtMost(Finite(worst / io * 100, "the CC error"), x[Param::cc_window_pct]);
+    },
+    [](const Figures& x) {
+      const double vo = x(F::Vo);
+      const double vo_out = x(F::Vref) * (1 + x.Rup() / x(F::zRdown)) * x(F::zNs) / x(F::zNf) - x(F::Vf);
+      const double error_pct = Finite((vo_out - vo) / vo * 100, "the Vo error");
+      return Measured{error_pct, x[Param::vo_window_pct], std::fabs(error_pct) <= x[Param::vo_window_pct]};
+    },
+}};
+
+CheckResult Bulk(const Figures& x) {
+  const BulkVoltage bulk = x.Bulk();
+  if (!(bulk.valley_radicand_v2 > 0)) return {CheckId::bulk, Verdict::Fail, 0.0, 0.0, ""};
+  return {CheckId::bulk, Verdict::Pass, ValleyVoltage(bulk), 0.0, ""};
+}
+
+// The parameter whose value 0 turns a check off.
+std::optional<Param> RatingOf(CheckId id) {
+  switch (id) {
+    case CheckId::vod: return Param::vod_rating_v;
+    case CheckId::vccd: return Param::vccd_rating_v;
+    case CheckId::vdd_max: return Param::vdd_max_v;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::string_view CheckName(CheckId id) { return kChecks[static_cast<int>(id)].name; }
+std::string_view CheckUnit(CheckId id) { return kChecks[static_cast<int>(id)].unit; }
+bool IsSafetyCheck(CheckId id) { return kChecks[static_cast<int>(id)].safety; }
+
+std::string_view VerdictName(Verdict v) {
+  switch (v) {
+    case Verdict::Pass: return "pass";
+    case Verdict::Fail: return "fail";
+    case Verdict::NotComputed: return "not computed";
+    case Verdict::NotChecked: return "not checked";
+  }
+  return "";
+}
+
+CheckReport EvaluateChecks(const FieldSet& fields, const std::optional<ChainStop>& stop, const Parameters& p,
+                           const std::optional<StockRup>& stock) {
+  const Readings in(fields, stop);
+  const Figures x(fields, in, p, stock);
+  CheckReport report;
+  for (const CheckInfo& info : kChecks) {
+    CheckResult& result = report[static_cast<int>(info.id)];
+    try {
+      if (info.id == CheckId::bulk) {
+        result = Bulk(x);
+        continue;
+      }
+      const Measured m = kRules[static_cast<int>(info.id)](x);
+      result = {info.id, m.pass ? Verdict::Pass : Verdict::Fail, m.value, m.limit, ""};
+      if (!m.limit) {
+        result.verdict = Verdict::NotChecked;
+        result.reason = std::string(Info(*RatingOf(info.id)).name) + " is 0";
+      }
+    } catch (const NotComputed& missing) {
+      result = {info.id, Verdict::NotComputed, std::nullopt, std::nullopt, missing.reason};
+      if (const std::optional<Param> rating = RatingOf(info.id); rating && p[*rating] == 0) {
+        result.verdict = Verdict::NotChecked;
+        result.reason = std::string(Info(*rating).name) + " is 0";
+      }
+    }
+  }
+  return report;
+}
+
+CheckReport RunCheck(FieldSet& fields, const Parameters& p, const std::optional<StockRup>& stock) {
+  const std::optional<ChainStop> stop = RunVerification(fields);
+  return EvaluateChecks(fields, stop, p, stock);
+}
+
+}  // namespace psr::signoff

@@ -1,0 +1,47 @@
+// The chosen design against the controller's limits, the component ratings
+// and the regulation windows, at low and high line.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "fields.hpp"
+#include "operating_point.hpp"
+#include "parameters.hpp"
+
+namespace psr::signoff {
+
+// In report order.
+enum class CheckId : std::uint8_t { bulk, dcm, f_max, t_on_min, t_dm_min, flux, vds, vod, vccd, vdd_min, vdd_max, cc_point, vo };
+inline constexpr int kCheckCount = 13;
+
+enum class Verdict : std::uint8_t { Pass, Fail, NotComputed, NotChecked };
+
+struct CheckResult {
+  CheckId id;
+  Verdict verdict;
+  std::optional<double> value;  // missing when not computed
+  std::optional<double> limit;  // missing when not computed or not checked
+  std::string reason;           // why not computed or not checked; empty otherwise
+};
+using CheckReport = std::array<CheckResult, kCheckCount>;
+
+std::string_view CheckName(CheckId id);
+std::string_view CheckUnit(CheckId id);
+// A failed safety check (a part's rating, the core's saturation, the bulk
+// voltage) breaks the supply; the others cost regulation or start-up.
+bool IsSafetyCheck(CheckId id);
+std::string_view VerdictName(Verdict v);  // "pass", "fail", "not computed", "not checked"
+
+// The checks on fields that the verification has just run on; stop is what
+// that run returned.
+CheckReport EvaluateChecks(const FieldSet& fields, const std::optional<ChainStop>& stop, const Parameters& p,
+                           const std::optional<StockRup>& stock);
+
+// Runs the verification, then the checks.
+CheckReport RunCheck(FieldSet& fields, const Parameters& p, const std::optional<StockRup>& stock);
+
+}  // namespace psr::signoff

@@ -1,0 +1,67 @@
+// What the checks and the tolerance analysis share: the fields as numbers,
+// with the reason when one is missing, and the supply's operating point
+// (the bulk voltage at high line and in the valley at low line, the
+// current-sense overshoot, the feedback resistor in use).
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "fields.hpp"
+#include "operations.hpp"
+#include "parameters.hpp"
+
+namespace psr::signoff {
+
+// Thrown while a figure is worked out when something it needs is missing;
+// the figure is then reported as not computed, with this reason.
+struct NotComputed {
+  std::string reason;
+};
+
+// x, or NotComputed when x is an infinity or NaN (a zero divisor or an overflow).
+double Finite(double x, std::string_view what);
+
+// The numbers of the 46 fields after a verification run. A field whose text
+// is not a number, and a verification result that the run did not reach,
+// is missing.
+class Readings {
+ public:
+  Readings(const FieldSet& fields, const std::optional<ChainStop>& verification_stop);
+  // The value, or NotComputed naming the field.
+  double operator()(Field f) const;
+  bool Has(Field f) const { return values_[static_cast<int>(f)].has_value(); }
+
+ private:
+  std::array<std::optional<double>, kFieldCount> values_;
+  std::array<std::string, kFieldCount> missing_;
+};
+
+// The stock upper divider resistor that snap chose, and the verification's
+// zRup text it stands for. It is used as long as the verification gives
+// that same zRup.
+struct StockRup {
+  std::string zrup_text;
+  double rup_kohm;
+};
+
+// The upper divider resistor in use: the stock value snap chose, or zRup.
+double RupInUse(const FieldSet& fields, const Readings& in, const std::optional<StockRup>& stock);
+
+// The bulk voltage: its peak at the highest and the lowest mains voltage,
+// and the radicand of its valley at the lowest.
+struct BulkVoltage {
+  double vb_max_v;
+  double vb_peak_low_v;
+  double valley_radicand_v2;
+};
+BulkVoltage BulkAt(const Readings& in, const Parameters& p);
+// The valley voltage VBmin, or NotComputed when the radicand is not positive.
+double ValleyVoltage(const BulkVoltage& bulk);
+
+// The current-sense overshoot time that line compensation leaves, in s.
+double OvershootDelay_s(const Parameters& p);
+
+}  // namespace psr::signoff

@@ -1,0 +1,166 @@
+#include "parameters.hpp"
+
+#include <cmath>
+
+#include "extended.hpp"
+#include "number_to_text.hpp"
+#include "text_to_number.hpp"
+
+namespace psr::signoff {
+
+const std::array<ParamInfo, kParamCount> kParamTable = {{
+    {Param::line_hz, "line_hz", "47", "Hz", "lowest mains frequency", Rule::Positive},
+    {Param::cbulk_uf, "cbulk_uf", "0", "uF", "bulk capacitor; 0 means 2 uF per watt of input power", Rule::NonNegative},
+    {Param::t_conduction_ms, "t_conduction_ms", "3", "ms", "bridge conduction time per half cycle", Rule::Positive},
+    {Param::t_on_min_us, "t_on_min_us", "0.3", "us", "the controller's minimum on-time", Rule::NonNegative},
+    {Param::t_dm_min_us, "t_dm_min_us", "1.2", "us", "minimum demagnetisation time for output sensing",
+     Rule::NonNegative},
+    {Param::ipk_min_pct, "ipk_min_pct", "25", "%", "peak current at minimum load, share of the full-load peak",
+     Rule::Share},
+    {Param::f_max_khz, "f_max_khz", "100", "kHz", "the controller's maximum switching frequency", Rule::Positive},
+    {Param::t_idle_min_us, "t_idle_min_us", "1", "us", "idle time that must remain in each period at low line",
+     Rule::NonNegative},
+    {Param::t_delay_ns, "t_delay_ns", "100", "ns", "current-sense turn-off delay", Rule::NonNegative},
+    {Param::line_comp_pct, "line_comp_pct", "90", "%", "share of the delay's overshoot that line compensation cancels",
+     Rule::PartialShare},
+    {Param::eta_x_pct, "eta_x_pct", "95", "%", "transformer power-transfer efficiency", Rule::Share},
+    {Param::b_max_g, "b_max_g", "3400", "G", "flux density the core may reach at the highest peak current",
+     Rule::Positive},
+    {Param::clamp_ratio, "clamp_ratio", "1.5", "", "clamp voltage over reflected voltage", Rule::Positive},
+    {Param::vds_rating_v, "vds_rating_v", "650", "V", "switch voltage rating", Rule::Positive},
+    {Param::vds_derating_pct, "vds_derating_pct", "90", "%", "share of the switch rating allowed", Rule::Share},
+    {Param::vod_rating_v, "vod_rating_v", "0", "V", "output diode rating; 0 means not checked", Rule::NonNegative},
+    {Param::vccd_rating_v, "vccd_rating_v", "0", "V", "supply diode rating; 0 means not checked", Rule::NonNegative},
+    {Param::diode_derating_pct, "diode_derating_pct", "80", "%", "share of a diode rating allowed", Rule::Share},
+    {Param::vdd_off_v, "vdd_off_v", "7", "V", "controller supply undervoltage-off", Rule::NonNegative},
+    {Param::vdd_max_v, "vdd_max_v", "0", "V", "controller supply maximum; 0 means not checked", Rule::NonNegative},
+    {Param::vf_aux_v, "vf_aux_v", "0.7", "V", "supply diode forward drop", Rule::NonNegative},
+    {Param::cc_vo_min_pct, "cc_vo_min_pct", "50", "%", "lowest output voltage in constant-current mode, share of Vo",
+     Rule::Share},
+    {Param::cc_window_pct, "cc_window_pct", "5", "%", "allowed error of the constant-current point, +-",
+     Rule::Positive},
+    {Param::vo_window_pct, "vo_window_pct", "5", "%", "allowed error of the output voltage, +-", Rule::Positive},
+    {Param::vthoc_tol_pct, "vthoc_tol_pct", "2", "%", "tolerance of the current-limit threshold, +-",
+     Rule::Tolerance},
+    {Param::rs_tol_pct, "rs_tol_pct", "1", "%", "tolerance of the sense resistor, +-", Rule::Tolerance},
+    {Param::kt_tol_pct, "kt_tol_pct", "2", "%", "tolerance of the demagnetisation ratio, +-", Rule::Tolerance},
+    {Param::eta_x_tol_pct, "eta_x_tol_pct", "2", "%", "tolerance of the transfer efficiency, +-", Rule::Tolerance},
+    {Param::lp_tol_pct, "lp_tol_pct", "10", "%", "tolerance of the primary inductance, +-", Rule::Tolerance},
+    {Param::vref_tol_pct, "vref_tol_pct", "1", "%", "tolerance of the feedback reference, +-", Rule::Tolerance},
+    {Param::r_tol_pct, "r_tol_pct", "1", "%", "tolerance of the divider resistors, +-", Rule::Tolerance},
+    {Param::vf_tol_pct, "vf_tol_pct", "25", "%", "tolerance of the output diode drop, +-", Rule::Tolerance},
+    {Param::mc_samples, "mc_samples", "10000", "", "Monte Carlo draws", Rule::Samples},
+    {Param::mc_seed, "mc_seed", "1", "", "Monte Carlo seed", Rule::Seed},
+    {Param::series, "series", "96", "", "E-series of the divider resistors", Rule::Series},
+    {Param::rs_series, "rs_series", "24", "", "E-series of the sense resistor", Rule::Series},
+    {Param::lp_digits, "lp_digits", "2", "", "significant digits of the chosen inductance", Rule::Digits},
+    {Param::keep, "keep", "5", "", "candidates that snap reports", Rule::Count},
+}};
+
+namespace {
+
+constexpr double kMaxSamples = 1'000'000;
+constexpr double kMaxSeed = 9'007'199'254'740'992.0;  // 2^53: every whole number up to it is a double
+constexpr double kMaxDigits = 15;                     // the digits a number text shows
+constexpr double kMaxCount = 1000;
+
+bool IsWhole(double x) { return std::floor(x) == x; }
+
+// The reason a value breaks the rule, or nothing when it keeps to it.
+std::optional<std::string> Breaks(Rule rule, double x) {
+  switch (rule) {
+    case Rule::Positive:
+      if (!(x > 0)) return "must be greater than 0";
+      break;
+    case Rule::NonNegative:
+      if (!(x >= 0)) return "must not be negative";
+      break;
+    case Rule::Share:
+      if (!(x > 0 && x <= 100)) return "must lie in (0, 100] percent";
+      break;
+    case Rule::PartialShare:
+      if (!(x >= 0 && x <= 100)) return "must lie in [0, 100] percent";
+      break;
+    case Rule::Tolerance:
+      if (!(x >= 0 && x < 100)) return "must lie in [0, 100) percent";
+      break;
+    case Rule::Samples:
+      if (!(IsWhole(x) && x >= 1 && x <= kMaxSamples)) return "must be a whole number from 1 to 1000000";
+      break;
+    case Rule::Seed:
+      if (!(IsWhole(x) && x >= 0 && x <= kMaxSeed)) return "must be a whole number from 0 to 9007199254740992";
+      break;
+    case Rule::Series:
+      if (!(x == 24 || x == 48 || x == 96 || x == 192)) return "must be 24, 48, 96 or 192";
+      break;
+    case Rule::Digits:
+      if (!(IsWhole(x) && x >= 1 && x <= kMaxDigits)) return "must be a whole number from 1 to 15";
+      break;
+    case Rule::Count:
+      if (!(IsWhole(x) && x >= 1 && x <= kMaxCount)) return "must be a whole number from 1 to 1000";
+      break;
+  }
+  return std::nullopt;
+}
+
+// Reads the text into value when it is a number that keeps to the rule;
+// otherwise returns the reason and leaves value alone.
+std::optional<std::string> Read(Rule rule, std::string_view text, char separator, double& value) {
+  std::string quoted = "'";
+  quoted.append(text).append("'");
+  const std::optional<Extended> read = ParseDecimal(text, separator);
+  if (!read) return quoted + " is not a number with the decimal separator '" + separator + "'";
+  unsigned flags = 0;
+  const double x = ExtToDouble(*read, flags);
+  if (flags & kExtOverflow) return quoted + " lies beyond the double range";
+  if (std::optional<std::string> reason = Breaks(rule, x)) return quoted + " " + *reason;
+  value = x;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Param> FindParam(std::string_view name) {
+  for (const ParamInfo& info : kParamTable) {
+    if (info.name == name) return info.param;
+  }
+  return std::nullopt;
+}
+
+std::string ParamNameList() {
+  std::string list;
+  for (const ParamInfo& info : kParamTable) {
+    if (!list.empty()) list += ' ';
+    list += info.name;
+  }
+  return list;
+}
+
+Parameters::Parameters() {
+  // The default texts, read once.
+  static const std::array<double, kParamCount> kDefaults = [] {
+    std::array<double, kParamCount> values{};
+    for (const ParamInfo& info : kParamTable) {
+      [[maybe_unused]] const std::optional<std::string> error =
+          Read(info.rule, info.default_text, '.', values[static_cast<int>(info.param)]);
+    }
+    return values;
+  }();
+  values_ = kDefaults;
+}
+
+std::optional<std::string> Parameters::Set(Param p, std::string_view text, char separator) {
+  return Read(Info(p).rule, text, separator, values_[static_cast<int>(p)]);
+}
+
+std::optional<std::string> Parameters::Inconsistency() const {
+  // The same difference that the valley voltage of the bulk capacitor uses.
+  const double recharge_gap_s = 1 / (2 * (*this)[Param::line_hz]) - (*this)[Param::t_conduction_ms] * 0.001;
+  if (!(recharge_gap_s > 0)) {
+    return "t_conduction_ms " + FloatToStr((*this)[Param::t_conduction_ms]) +
+           " must be shorter than one half cycle of line_hz " + FloatToStr((*this)[Param::line_hz]);
+  }
+  return std::nullopt;
+}
+
+}  // namespace psr::signoff

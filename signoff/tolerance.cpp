@@ -1,0 +1,143 @@
+#include "tolerance.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "operations.hpp"
+#include "random.hpp"
+
+namespace psr::signoff {
+namespace {
+
+using F = Field;
+
+// The inputs of the CC point and of Vo, in the order they are drawn.
+enum Input { kVthoc, kRs, kKt, kEtaX, kL, kVref, kRup, kRdown, kVf, kInputCount };
+constexpr std::array<Param, kInputCount> kToleranceOf = {
+    Param::vthoc_tol_pct, Param::rs_tol_pct, Param::kt_tol_pct, Param::eta_x_tol_pct, Param::lp_tol_pct,
+    Param::vref_tol_pct,  Param::r_tol_pct,  Param::r_tol_pct,  Param::vf_tol_pct,
+};
+using Values = std::array<double, kInputCount>;
+
+// The quantities that no tolerance touches.
+struct Fixed {
+  double zn, d_s, zns, znf;
+};
+
+double IoAt(const Values& x, double vb, const Fixed& k) {
+  return k.zn * x[kEtaX] * (x[kVthoc] / x[kRs] + vb * k.d_s / x[kL]) / (2 * x[kKt]);
+}
+double VoAt(const Values& x, const Fixed& k) {
+  return x[kVref] * (1 + x[kRup] / x[kRdown]) * k.zns / k.znf - x[kVf];
+}
+
+// The sum of twelve uniforms less six, over three: near-normal, clipped to ±1.
+double ClippedNormal(Xoshiro256StarStar& rng) {
+  double sum = 0;
+  for (int k = 0; k < 12; ++k) sum += rng.Uniform();
+  return std::clamp((sum - 6) / 3, -1.0, 1.0);
+}
+
+// Every corner: each input at nominal * (1 - tol) or (1 + tol), and VB at
+// VBmin and VBmax for the CC point.
+void WorstCase(const Values& nominal, const Values& tol, double vb_min, double vb_max, const Fixed& k, Spread& io,
+               Spread& vo) {
+  io.worst_min = vo.worst_min = HUGE_VAL;
+  io.worst_max = vo.worst_max = -HUGE_VAL;
+  for (unsigned corner = 0; corner < (1u << kInputCount); ++corner) {
+    Values x;
+    for (int i = 0; i < kInputCount; ++i) x[i] = nominal[i] * ((corner >> i & 1u) ? 1 + tol[i] : 1 - tol[i]);
+    for (double vb : {vb_min, vb_max}) {
+      const double v = Finite(IoAt(x, vb, k), "the CC point at a corner");
+      io.worst_min = std::min(io.worst_min, v);
+      io.worst_max = std::max(io.worst_max, v);
+    }
+    const double v = Finite(VoAt(x, k), "Vo at a corner");
+    vo.worst_min = std::min(vo.worst_min, v);
+    vo.worst_max = std::max(vo.worst_max, v);
+  }
+}
+
+// Mean, sample deviation, quantiles and histogram of the draws.
+void Describe(std::vector<double> draws, Spread& s) {
+  const std::size_t n = draws.size();
+  double sum = 0;
+  for (double x : draws) sum += x;
+  s.mean = sum / static_cast<double>(n);
+  double squares = 0;
+  for (double x : draws) squares += (x - s.mean) * (x - s.mean);
+  s.stdev = n > 1 ? std::sqrt(squares / static_cast<double>(n - 1)) : 0;
+
+  Histogram& h = s.histogram;
+  h.low = s.worst_min;
+  h.high = s.worst_max;
+  const double w = (h.high - h.low) / kHistogramBins;
+  std::array<double, kHistogramBins> edge{};  // edge[k] = low + k * w, the lower edge of bin k
+  for (int k = 0; k < kHistogramBins; ++k) edge[k] = h.low + k * w;
+  for (double x : draws) {
+    // The last edge not above x; the first bin takes what lies below its edge.
+    const auto above = std::upper_bound(edge.begin() + 1, edge.end(), x);
+    ++h.counts[static_cast<std::size_t>(above - edge.begin()) - 1];
+  }
+
+  std::sort(draws.begin(), draws.end());
+  const double last = static_cast<double>(n - 1);
+  s.q_low = draws[static_cast<std::size_t>(std::floor(kQuantileLow * last))];
+  s.q_high = draws[static_cast<std::size_t>(std::floor(kQuantileHigh * last))];
+}
+
+}  // namespace
+
+ToleranceReport RunTolerance(FieldSet& fields, const Parameters& p, const std::optional<StockRup>& stock,
+                             Draws* draws) {
+  const std::optional<ChainStop> stop = RunVerification(fields);
+  ToleranceReport report;
+  report.samples = static_cast<int>(p[Param::mc_samples]);
+  report.seed = static_cast<std::uint64_t>(p[Param::mc_seed]);
+  try {
+    const Readings in(fields, stop);
+    const BulkVoltage bulk = BulkAt(in, p);
+    const double vb_min = ValleyVoltage(bulk);
+    const double vb_max = bulk.vb_max_v;
+    const Fixed k{in(F::zn), OvershootDelay_s(p), in(F::zNs), in(F::zNf)};
+    const Values nominal = {in(F::Vthoc), in(F::zRs), in(F::Kt), p.Fraction(Param::eta_x_pct), in(F::zLp) * 0.001,
+                            in(F::Vref),  RupInUse(fields, in, stock), in(F::zRdown), in(F::Vf)};
+    Values tol;
+    for (int i = 0; i < kInputCount; ++i) tol[i] = p.Fraction(kToleranceOf[i]);
+    const double io_target = in(F::Io);
+    const double vo_target = in(F::Vo);
+
+    report.io.nominal = Finite(IoAt(nominal, vb_min, k), "the nominal CC point");
+    report.io.nominal_vbmax = Finite(IoAt(nominal, vb_max, k), "the nominal CC point");
+    report.vo.nominal = Finite(VoAt(nominal, k), "the nominal Vo");
+    WorstCase(nominal, tol, vb_min, vb_max, k, report.io, report.vo);
+
+    Xoshiro256StarStar rng(report.seed);
+    std::vector<double> io(static_cast<std::size_t>(report.samples));
+    std::vector<double> vo(io.size());
+    int inside = 0;
+    for (std::size_t draw = 0; draw < io.size(); ++draw) {
+      Values x;
+      double vb = 0;
+      for (int i = 0; i < kInputCount; ++i) {
+        x[i] = nominal[i] * (1 + tol[i] * ClippedNormal(rng));
+        if (i == kL) vb = vb_min + (vb_max - vb_min) * rng.Uniform();
+      }
+      io[draw] = IoAt(x, vb, k);
+      vo[draw] = VoAt(x, k);
+      const double io_error_pct = std::fabs(io[draw] - io_target) / io_target * 100;
+      const double vo_error_pct = std::fabs(vo[draw] - vo_target) / vo_target * 100;
+      if (io_error_pct <= p[Param::cc_window_pct] && vo_error_pct <= p[Param::vo_window_pct]) ++inside;
+    }
+    report.yield_pct = static_cast<double>(inside) / static_cast<double>(io.size()) * 100;
+    Describe(io, report.io);
+    Describe(vo, report.vo);
+    if (draws) *draws = {std::move(io), std::move(vo)};
+  } catch (const NotComputed& missing) {
+    return {missing.reason, report.samples, report.seed, {}, {}, 0};
+  }
+  return report;
+}
+
+}  // namespace psr::signoff

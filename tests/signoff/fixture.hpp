@@ -1,0 +1,32 @@
+// Field sets and parameters for the sign-off tests: the calculator's
+// defaults with some fields and parameters set by name, as on the command line.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fields.hpp"
+#include "parameters.hpp"
+
+namespace psr::signoff {
+
+using Settings = std::vector<std::pair<std::string, std::string>>;
+
+// Sets each NAME=TEXT on the fields when NAME is a field, else on the parameters.
+inline void Apply(const Settings& settings, FieldSet& fields, Parameters& p) {
+  for (const auto& [name, text] : settings) {
+    if (const std::optional<Field> f = FindField(name)) {
+      fields.WriteText(*f, text);
+    } else if (const std::optional<Param> q = FindParam(name)) {
+      const std::optional<std::string> error = p.Set(*q, text, '.');
+      if (error) ADD_FAILURE() << name << "=" << text << ": " << *error;
+    } else {
+      ADD_FAILURE() << "no field or parameter " << name;
+    }
+  }
+}
+
+}  // namespace psr::signoff

@@ -1,0 +1,237 @@
+// psr-calc's sign-off words: parsing, the combined JSON answer, the plain
+// sections, --profile, and the outputs that must not change.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <sys/wait.h>
+
+#include "decimal_separator.hpp"
+#include "json_lines.hpp"
+#include "signoff/temp_dir.hpp"
+#include "signoff_output.hpp"
+#include "signoff_session.hpp"
+#include "words.hpp"
+
+namespace psr::cli {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::vector<std::string> Keys(const Json& object) {
+  std::vector<std::string> keys;
+  for (const auto& item : object.items()) keys.push_back(item.key());
+  return keys;
+}
+
+Json Answer(const std::string& line) { return Json::parse(AnswerJsonLine(line)); }
+
+TEST(SignoffWords, CommandsAndParametersAreWords) {
+  EXPECT_EQ(std::get<Command>(std::get<Action>(ParseWord("check"))), Command::Check);
+  EXPECT_EQ(std::get<Command>(std::get<Action>(ParseWord("snap"))), Command::Snap);
+  EXPECT_EQ(std::get<Command>(std::get<Action>(ParseWord("tolerance"))), Command::Tolerance);
+  const auto parsed = ParseWord("mc_seed=42");
+  const auto* set = std::get_if<SetParam>(&std::get<Action>(parsed));
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(set->param, signoff::Param::mc_seed);
+  EXPECT_EQ(set->text, "42");
+}
+
+TEST(SignoffWords, BadParameterWordsNameTheWordAndTheRule) {
+  const struct {
+    const char* word;
+    const char* says;
+  } cases[] = {
+      {"mc_samples=0", "1 to 1000000"},
+      {"mc_samples=1000001", "1 to 1000000"},
+      {"line_hz=abc", "not a number"},
+      {"t_delay_ns=-5", "not be negative"},
+      {"series=12", "24, 48, 96 or 192"},
+      {"Line_hz=50", "sign-off parameters: line_hz cbulk_uf"},
+      {"checks", "sign-off words: check, snap, tolerance"},
+  };
+  for (const auto& c : cases) {
+    auto parsed = ParseWord(c.word);
+    ASSERT_TRUE(std::holds_alternative<WordError>(parsed)) << c.word;
+    const std::string& message = std::get<WordError>(parsed).message;
+    EXPECT_NE(message.find(std::string("'") + c.word + "'"), std::string::npos) << message;
+    EXPECT_NE(message.find(c.says), std::string::npos) << message;
+  }
+}
+
+class SignoffJson : public ::testing::Test {
+ protected:
+  void SetUp() override { SetDecimalSeparator('.'); }
+  void TearDown() override { SetDecimalSeparator('.'); }
+};
+
+TEST_F(SignoffJson, WithoutReportWordsTheAnswerIsTheFieldsAlone) {
+  MemoryFieldSet fields;
+  RunDesign(fields);
+  EXPECT_EQ(AnswerJsonLine(R"(["design"])"), FieldsAsJson(fields));
+  EXPECT_EQ(AnswerJsonLine(R"(["keep=3", "design", "mc_seed=2"])"), FieldsAsJson(fields));
+}
+
+TEST_F(SignoffJson, HoldsTheFieldsAndOnlyTheReportsAskedFor) {
+  EXPECT_EQ(Keys(Answer(R"(["check"])")), (std::vector<std::string>{"fields", "check"}));
+  EXPECT_EQ(Keys(Answer(R"(["tolerance", "design", "snap"])")), (std::vector<std::string>{"fields", "snap", "tolerance"}));
+  const Json all = Answer(R"(["design", "snap", "check", "tolerance", "mc_samples=100"])");
+  EXPECT_EQ(Keys(all), (std::vector<std::string>{"fields", "check", "snap", "tolerance"}));
+  EXPECT_EQ(all["fields"].size(), 46u);
+  EXPECT_EQ(all["fields"]["zNp"], all["snap"][0]["Np"]) << "snap writes its best candidate";
+}
+
+TEST_F(SignoffJson, ReportsFollowTheAgreedShape) {
+  const Json answer = Answer(R"(["design", "snap", "check", "mc_samples=100", "tolerance"])");
+  const std::vector<std::string> check_names = {"bulk", "dcm",     "f_max",   "t_on_min", "t_dm_min", "flux", "vds",
+                                                "vod",  "vccd",    "vdd_min", "vdd_max",  "cc_point", "vo"};
+  ASSERT_EQ(answer["check"].size(), check_names.size());
+  for (std::size_t k = 0; k < check_names.size(); ++k) {
+    const Json& c = answer["check"][k];
+    EXPECT_EQ(c["name"], check_names[k]);
+    const std::string verdict = c["verdict"];
+    const std::vector<std::string> keys = {"name", "value", "limit", "unit", "verdict"};
+    if (verdict == "pass" || verdict == "fail") {
+      EXPECT_EQ(Keys(c), keys) << c.dump();
+    } else {
+      EXPECT_EQ(verdict, "not checked");
+      std::vector<std::string> with_reason = keys;
+      with_reason.push_back("reason");
+      EXPECT_EQ(Keys(c), with_reason) << c.dump();
+      EXPECT_EQ(c["limit"], "");
+    }
+  }
+  const Json& best = answer["snap"][0];
+  EXPECT_EQ(Keys(best), (std::vector<std::string>{"Np", "Ns", "Nf", "Lp", "Rs", "Rdown", "Rup", "zRup", "zRocc", "lg",
+                                                  "zn", "zVor", "zIpeak", "zIo", "zf", "zBm", "zVds", "zVccd", "zVod",
+                                                  "cc_error_pct", "vo_error_pct", "flux_margin_pct", "failed"}));
+  EXPECT_EQ(answer["snap"].size(), 5u);
+  EXPECT_TRUE(best["failed"].is_array());
+  const Json& t = answer["tolerance"];
+  EXPECT_EQ(Keys(t), (std::vector<std::string>{"samples", "seed", "Io", "Vo", "yield_pct"}));
+  EXPECT_EQ(t["samples"], "100");
+  EXPECT_EQ(t["seed"], "1");
+  const std::vector<std::string> spread = {"worst_min", "worst_max", "mean", "stdev", "q_low", "q_high", "histogram"};
+  std::vector<std::string> io = {"nominal_vbmin", "nominal_vbmax"};
+  io.insert(io.end(), spread.begin(), spread.end());
+  std::vector<std::string> vo = {"nominal"};
+  vo.insert(vo.end(), spread.begin(), spread.end());
+  EXPECT_EQ(Keys(t["Io"]), io);
+  EXPECT_EQ(Keys(t["Vo"]), vo);
+  EXPECT_EQ(Keys(t["Io"]["histogram"]), (std::vector<std::string>{"low", "high", "counts"}));
+  EXPECT_EQ(t["Vo"]["histogram"]["counts"].size(), 40u);
+  // Every number is a text.
+  for (const Json& value : t["Io"]["histogram"]["counts"]) EXPECT_TRUE(value.is_string());
+}
+
+TEST_F(SignoffJson, ReportsThatCannotRunHoldTheirReason) {
+  const Json answer = Answer(R"(["snap", "ACVmin=10", "tolerance", "check"])");
+  ASSERT_EQ(answer["snap"].size(), 1u);
+  EXPECT_EQ(Keys(answer["snap"][0]), std::vector<std::string>{"reason"});
+  EXPECT_NE(answer["snap"][0]["reason"].get<std::string>().find("'n'"), std::string::npos);
+  EXPECT_EQ(Keys(answer["tolerance"]), std::vector<std::string>{"reason"});
+  EXPECT_EQ(answer["check"][0]["verdict"], "fail");
+  EXPECT_EQ(answer["check"][1]["verdict"], "not computed");
+  EXPECT_EQ(answer["check"][1]["value"], "");
+}
+
+TEST_F(SignoffJson, WordsRunLeftToRightAndTheLastReportCounts) {
+  const Json twice = Answer(R"(["mc_samples=10", "tolerance", "mc_samples=20", "tolerance"])");
+  EXPECT_EQ(twice["tolerance"]["samples"], "20");
+  const Json before = Answer(R"(["tolerance", "mc_samples=10"])");
+  EXPECT_EQ(before["tolerance"]["samples"], "10000") << "a parameter given after the word does not reach it";
+  // Parameters that do not fit together are a usage error when a report needs them.
+  const Json error = Answer(R"(["line_hz=200", "check"])");
+  ASSERT_TRUE(error.contains("error"));
+  EXPECT_NE(error["error"].get<std::string>().find("t_conduction_ms"), std::string::npos);
+  EXPECT_FALSE(Answer(R"(["line_hz=200", "t_conduction_ms=2", "check"])").contains("error"));
+}
+
+TEST_F(SignoffJson, ParametersAndNumbersFollowTheDecimalSeparator) {
+  SetDecimalSeparator(',');
+  const Json answer = Answer(R"(["Vf=0,1", "Io=2,4", "Vthoc=0,75", "Vref=4,05", "Vocc=0,15", "zLp=1,4", "zRs=1,1",
+                                 "t_on_min_us=0,64", "check"])");
+  EXPECT_EQ(answer["check"][3]["limit"], "6,4E-7");
+  EXPECT_EQ(answer["check"][3]["verdict"], "fail");
+}
+
+TEST_F(SignoffJson, PlainOutputIsTheFieldLinesThenOneSectionPerReport) {
+  MemoryFieldSet fields;
+  std::vector<Action> actions;
+  for (const char* word : {"design", "snap", "check", "mc_samples=50", "tolerance"}) {
+    actions.push_back(std::get<Action>(ParseWord(word)));
+  }
+  const Reports reports = RunWords(fields, actions, {});
+  const std::string out = AnswerAsLines(fields, reports);
+  const std::string lines = FieldsAsLines(fields);
+  ASSERT_EQ(out.rfind(lines, 0), 0u);
+  const std::string sections = out.substr(lines.size());
+  EXPECT_EQ(sections.find("\ncheck     value"), 0u) << sections;
+  EXPECT_NE(sections.find("\nflux      "), std::string::npos);
+  EXPECT_NE(sections.find("\nsnap: the best 5 candidates"), std::string::npos);
+  EXPECT_NE(sections.find("\ntolerance: 50 draws, seed 1, yield "), std::string::npos);
+  EXPECT_LT(sections.find("\nsnap:"), sections.find("\ntolerance:"));
+  EXPECT_EQ(AnswerAsLines(fields, {}), lines);
+}
+
+// --- The process -----------------------------------------------------------
+
+class Process : public TempDirTest {
+ protected:
+  // Standard output and error together, and the exit status.
+  std::pair<std::string, int> Run(const std::string& arguments, const std::string& input = "") {
+    const std::string command =
+        "LC_ALL=C '" PSR_CALC_PATH "' " + arguments + " <'" + File("stdin", input) + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return {"popen failed", -1};
+    std::string out;
+    std::array<char, 4096> buffer;
+    for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+  }
+};
+
+TEST_F(Process, ProfileSetsTheParametersAndWordsOverrideIt) {
+  const std::string profile = File("p.json", R"({"mc_samples": "30", "mc_seed": "5"})");
+  const auto [out, status] = Run("--profile=" + profile + " --json tolerance mc_seed=6 tolerance");
+  EXPECT_EQ(status, 0) << out;
+  const Json answer = Json::parse(out);
+  EXPECT_EQ(answer["tolerance"]["samples"], "30");
+  EXPECT_EQ(answer["tolerance"]["seed"], "6");
+  const auto [lines, jsonl_status] = Run("--profile=" + profile + " --jsonl", "[\"tolerance\"]\n");
+  EXPECT_EQ(jsonl_status, 0);
+  EXPECT_EQ(Json::parse(lines)["tolerance"]["seed"], "5");
+  EXPECT_EQ(Run("--profile=" PSR_SOURCE_DIR "/packaging/profiles/default.json design snap").first,
+            Run("design snap").first);
+}
+
+TEST_F(Process, UsageErrorsExitTwoWithOneLine) {
+  const std::string bad = File("bad.json", R"({"mc_samples": "0"})");
+  const struct {
+    std::string arguments;
+    std::string named;
+  } cases[] = {
+      {"--profile=" + bad + " design", "profile '" + bad + "': entry 'mc_samples'"},
+      {"--profile=" + (dir_ / "missing.json").string(), "cannot be read"},
+      {"--profile", "needs a value"},
+      {"design mc_samples=2000000 tolerance", "'mc_samples=2000000'"},
+      {"t_conduction_ms=20 check", "t_conduction_ms"},
+  };
+  for (const auto& c : cases) {
+    const auto [out, status] = Run(c.arguments);
+    EXPECT_EQ(status, 2) << c.arguments;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_NE(out.find(c.named), std::string::npos) << out;
+  }
+  const auto [help, status] = Run("--help");
+  EXPECT_EQ(status, 0);
+  for (const char* word : {"check", "snap", "tolerance", "--profile", "mc_samples", "10000"}) {
+    EXPECT_NE(help.find(word), std::string::npos) << word;
+  }
+}
+
+}  // namespace
+}  // namespace psr::cli
