@@ -9,6 +9,7 @@
 #include <string>
 
 #include "calc_process.hpp"
+#include "decimal_separator.hpp"
 #include "design_file.hpp"
 
 namespace psr::cli {
@@ -78,6 +79,26 @@ TEST(DesignFile, BrokenFilesNameTheFileAndTheEntry) {
   }
 }
 
+TEST(DesignFile, ParameterTextsAreTheLastWordsElseTheBaseValues) {
+  SetDecimalSeparator('.');
+  std::vector<Action> actions;
+  for (const char* word : {"line_hz=50", "Vo=12", "line_hz=6e1", "keep=3"}) actions.push_back(std::get<Action>(ParseWord(word)));
+  signoff::Parameters base;
+  ASSERT_FALSE(base.Set(signoff::Param::lp_tol_pct, "7.5", '.'));
+
+  const std::vector<ParamText> texts = ParameterTexts(actions, base);
+  ASSERT_EQ(texts.size(), signoff::kParamTable.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const signoff::ParamInfo& info = signoff::kParamTable[i];
+    EXPECT_EQ(texts[i].first, info.name);
+    const std::string expected = info.name == "line_hz"      ? "6e1"
+                                 : info.name == "keep"       ? "3"
+                                 : info.name == "lp_tol_pct" ? "7.5"
+                                                             : std::string(info.default_text);
+    EXPECT_EQ(texts[i].second, expected) << info.name;
+  }
+}
+
 // A folder of its own for each test, removed at the end.
 class PsrCalcDesignFiles : public ::testing::Test {
  protected:
@@ -131,7 +152,7 @@ TEST_F(PsrCalcDesignFiles, BadFilesAndUsesAreUsageErrors) {
       {{"--design=" + Path("missing.json")}, "cannot be read"},
       {{"--save-design=" + Path("no-folder/d.json")}, "cannot be written"},
       {{"--jsonl", "--design=" + Path("broken.json")}, "--jsonl"},
-      {{"--design"}, "needs a value, as in --design=design.json"},
+      {{"--design"}, "needs a value, as in --design=FILE"},
   };
   for (const Case& c : cases) {
     const CalcRun run = Run(c.arguments);
