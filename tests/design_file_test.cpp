@@ -2,8 +2,6 @@
 // entry, and psr-calc's --design and --save-design around its words.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,6 +9,7 @@
 #include "calc_process.hpp"
 #include "decimal_separator.hpp"
 #include "design_file.hpp"
+#include "signoff/temp_dir.hpp"
 
 namespace psr::cli {
 namespace {
@@ -99,31 +98,20 @@ TEST(DesignFile, ParameterTextsAreTheLastWordsElseTheBaseValues) {
   }
 }
 
-// A folder of its own for each test, removed at the end.
-class PsrCalcDesignFiles : public ::testing::Test {
+class PsrCalcDesignFiles : public TempDirTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "psr-design-test.XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
   // psr-calc with '.' as its separator and these arguments.
   static CalcRun Run(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), "--decimal-separator=.");
     return RunCalc(arguments);
   }
-  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   std::string Read(const std::string& name) const {
     std::ifstream in(Path(name), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
   }
-  void Write(const std::string& name, const std::string& text) const { std::ofstream(Path(name)) << text; }
-
-  std::filesystem::path folder_;
 };
 
 TEST_F(PsrCalcDesignFiles, SavedDesignStartsTheNextRun) {
@@ -140,8 +128,8 @@ TEST_F(PsrCalcDesignFiles, SavedDesignStartsTheNextRun) {
 }
 
 TEST_F(PsrCalcDesignFiles, BadFilesAndUsesAreUsageErrors) {
-  Write("broken.json", R"({"format": "psr-designer-design", "version": 1, "fields": {"Vx": "5"}})");
-  Write("param.json", R"({"format": "psr-designer-design", "version": 1, "params": {"no_such_param": "5"}})");
+  File("broken.json", R"({"format": "psr-designer-design", "version": 1, "fields": {"Vx": "5"}})");
+  File("param.json", R"({"format": "psr-designer-design", "version": 1, "params": {"no_such_param": "5"}})");
   struct Case {
     std::vector<std::string> arguments;
     std::string says;
