@@ -139,6 +139,23 @@ class SignOffTest(PageTest):
                 self.assertEqual(self.fields(), expected["fields"])
                 self.assert_report(word, shown, expected[word])
 
+    def test_bad_parameters_are_refused_and_change_nothing(self):
+        self.browser.click('[data-action="design"]')
+        self.browser.click(".parameter-section summary")  # the parameters are folded away at first
+        for name, text, word in (("mc_samples", "0", "tolerance"), ("series", "12", "snap"), ("line_hz", "fifty", "check")):
+            with self.subTest(name=name):
+                self.browser.type_into(f'[data-param="{name}"]', text)
+                fields, params = self.fields(), self.params()
+                expected = psr_calc_answer(words_of(fields, params, word))
+                self.assertIn(name, expected["error"])
+                self.browser.click(f'[data-action="{word}"]')
+                self.assertEqual(self.report(word)["reason"], expected["error"])
+                self.assertIn(expected["error"], self.status())
+                self.assertEqual((self.fields(), self.params()), (fields, params))
+                self.browser.type_into(f'[data-param="{name}"]', next(
+                    p["text"] for p in json.loads(self.browser.evaluate("JSON.stringify(PsrWorkbench.parameters)"))
+                    if p["name"] == name))
+
     def test_choosing_a_candidate_puts_it_in_and_verifies_it(self):
         self.browser.click('[data-action="design"]')
         expected = psr_calc_answer(words_of(self.fields(), self.params(), "snap"))

@@ -133,7 +133,7 @@
     words.push(word);
     const answer = workbench.ask(words);
     if (answer.error) {
-      if (signOff) workbench.showUnavailable(word, answer.error);
+      if (signOff) workbench.showRefused(word, answer.error);
       say(`未执行 Not done: ${answer.error}`, 'error');
       return false;
     }

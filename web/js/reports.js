@@ -96,8 +96,9 @@
     if (reports.check) workbench.showPeriodPlots(document.getElementById('period-plots'), reports.check, design);
   };
 
-  workbench.showUnavailable = function (word, message) {
+  // A report that was not made: the calculator refused the words.
+  workbench.showRefused = function (word, message) {
     const container = report(word);
-    container.replaceChildren(heading('不可用', `${word}: not available`), el('p', { class: 'reason', 'data-key': 'reason', text: message }));
+    container.replaceChildren(heading('未执行', `${word}: not run`), el('p', { class: 'reason', 'data-key': 'reason', text: message }));
   };
 })(window.PsrWorkbench = window.PsrWorkbench || {});
