@@ -50,13 +50,15 @@
     return workbench.element('figure', {}, [drawing, workbench.element('figcaption', { text: title })]);
   }
 
-  // A vertical line at the value, labelled above the frame; row lifts the
-  // label by one line so that neighbouring labels do not overlap.
+  // A vertical line at the value, labelled inside the frame on the side
+  // towards its middle; each row puts the label one line lower, so that
+  // neighbouring labels do not overlap.
   function marker(f, value, cls, text, row = 0) {
     const x = f.sx(value);
+    const leftHalf = x < kMargin.left + (kWidth - kMargin.left - kMargin.right) / 2;
     return svg('g', { class: cls }, [
       svg('line', { x1: x, x2: x, y1: f.top, y2: f.bottom }),
-      svg('text', { x: x + 3, y: f.top + 12 + row * 12, text }),
+      svg('text', { x: leftHalf ? x + 3 : x - 3, y: f.top + 12 + row * 12, 'text-anchor': leftHalf ? 'start' : 'end', text }),
     ]);
   }
 
@@ -82,11 +84,11 @@
       width: Math.max(f.sx(low + (k + 1) * width) - f.sx(low + k * width), 0.5), height: f.sy(0) - f.sy(count),
     }));
     const nominals = Object.keys(stats).filter((k) => k.startsWith('nominal'))
-      .map((k, row) => marker(f, n(stats[k]), 'nominal', k.replace('nominal_', 'nominal at ').replace('vb', 'VB'), row + 1));
+      .map((k, row) => marker(f, n(stats[k]), 'nominal', k.replace('nominal_', 'nominal at ').replace('vb', 'VB'), row + 2));
     return figure(`${quantity}: ${stats.histogram.counts.length} bins from the worst-case least to the greatest; window ±${windowPct} %`, 220, [
       f.group, ...bars,
       marker(f, window[0], 'window', `−${windowPct} %`), marker(f, window[1], 'window', `+${windowPct} %`),
-      marker(f, n(stats.worst_min), 'limit', 'min'), marker(f, n(stats.worst_max), 'limit', 'max'), ...nominals,
+      marker(f, n(stats.worst_min), 'limit', 'min', 1), marker(f, n(stats.worst_max), 'limit', 'max', 1), ...nominals,
     ]);
   };
 
