@@ -139,6 +139,19 @@ class SignOffTest(PageTest):
                 self.assertEqual(self.fields(), expected["fields"])
                 self.assert_report(word, shown, expected[word])
 
+    def test_reports_stay_while_they_fit_the_design(self):
+        filled = "(() => { const r = document.querySelector('[data-report=\"%s\"]'); return r.children.length > 0; })()"
+        self.browser.click('[data-action="design"]')
+        self.browser.click('[data-action="check"]')
+        self.browser.click('[data-action="tolerance"]')
+        self.assertTrue(self.browser.evaluate(filled % "check"), "tolerance changes no field: the check still fits")
+        self.browser.click('[data-action="snap"]')
+        self.assertFalse(self.browser.evaluate(filled % "check"), "snap chose other parts: the check is gone")
+        self.assertTrue(self.browser.evaluate(filled % "snap"))
+        self.browser.type_into('[data-field="Vo"]', "12")
+        self.browser.click('[data-field="Io"]')  # leaving the box commits the text
+        self.assertFalse(self.browser.evaluate(filled % "snap"))
+
     def test_bad_parameters_are_refused_and_change_nothing(self):
         self.browser.click('[data-action="design"]')
         self.browser.click(".parameter-section summary")  # the parameters are folded away at first

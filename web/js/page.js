@@ -113,6 +113,7 @@
     for (const [name, text] of Object.entries(design.fields)) fieldInput(name).value = text;
     for (const [name, text] of Object.entries(design.params || {})) paramInput(name).value = text;
     updateSheet();
+    workbench.dropStaleReports({ fields: workbench.fieldTexts(), params: workbench.paramTexts() });
   }
 
   function say(message, kind) {
@@ -237,7 +238,11 @@
     buildPanels(main);
     buildSheet(main);
     main.addEventListener('input', updateSheet);
-    main.addEventListener('change', updateAddress);  // a typed text is in the address once the box is left
+    // A typed text is in the address, and the reports it changes are gone, once its box is left.
+    main.addEventListener('change', () => {
+      updateAddress();
+      workbench.dropStaleReports({ fields: workbench.fieldTexts(), params: workbench.paramTexts() });
+    });
     wire();
     await workbench.loadEngine();
     buildSignOff(main);

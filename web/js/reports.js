@@ -88,12 +88,32 @@
       table('Tolerance figures', ['figure', 'Io (A)', 'Vo (V)'], rows), figures);
   }
 
-  // Shows each report in the answer; the plots follow the check's line figures.
+  // The design each shown report was made for, as one text; a report whose
+  // design is no longer the page's is taken away.
+  const madeFor = {};
+  const plots = () => document.getElementById('period-plots');
+
+  workbench.dropStaleReports = function (design) {
+    const current = JSON.stringify(design);
+    for (const [word, state] of Object.entries(madeFor)) {
+      if (state === current) continue;
+      report(word).replaceChildren();
+      if (word === 'check') plots().replaceChildren();
+      delete madeFor[word];
+    }
+  };
+
+  // Shows each report in the answer (the plots follow the check's line
+  // figures) and drops the others that no longer fit the design.
   workbench.showReports = function (reports, design) {
     if (reports.check) showCheck(reports.check);
     if (reports.snap) showSnap(reports.snap);
     if (reports.tolerance) showTolerance(reports.tolerance, design);
-    if (reports.check) workbench.showPeriodPlots(document.getElementById('period-plots'), reports.check, design);
+    if (reports.check) workbench.showPeriodPlots(plots(), reports.check, design);
+    for (const word of ['check', 'snap', 'tolerance']) {
+      if (reports[word]) madeFor[word] = JSON.stringify(design);
+    }
+    workbench.dropStaleReports(design);
   };
 
   // A report that was not made: the calculator refused the words.
