@@ -89,15 +89,6 @@ std::optional<std::string> AddDesignActions(const std::string& path, std::vector
   return std::nullopt;
 }
 
-std::vector<ParamText> ParameterTexts(const std::vector<Action>& actions, const signoff::Parameters& base) {
-  std::vector<ParamText> texts;
-  for (const signoff::ParamInfo& info : signoff::kParamTable) texts.emplace_back(info.name, FloatToStr(base[info.param]));
-  for (const Action& action : actions) {
-    if (const auto* set = std::get_if<SetParam>(&action)) texts[static_cast<int>(set->param)].second = set->text;
-  }
-  return texts;
-}
-
 std::string DesignAsJson(const FieldSet& fields, const std::vector<ParamText>& params) {
   Json texts = Json::object();
   for (const FieldInfo& info : kFieldTable) texts[std::string(info.name)] = fields.ReadText(info.field);

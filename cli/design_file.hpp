@@ -21,9 +21,6 @@ namespace psr::cli {
 inline constexpr std::string_view kDesignFormat = "psr-designer-design";
 inline constexpr int kDesignVersion = 1;
 
-// A parameter's name and text, as in the word name=TEXT.
-using ParamText = std::pair<std::string, std::string>;
-
 // What a design file holds, as the words that set it: every field of the
 // file as NAME=TEXT in table order, then every parameter as name=TEXT in the
 // file's order. Fields the file leaves out keep their texts.
@@ -46,11 +43,6 @@ std::variant<DesignWords, DesignFileError> ReadDesignFile(const std::string& pat
 // line's words would be; returns the error that names the file and the
 // entry when the file or one of its words is bad.
 std::optional<std::string> AddDesignActions(const std::string& path, std::vector<Action>& actions);
-
-// Every sign-off parameter in table order with its text: the text of the
-// last word that set it, else the value of base (a profile's, or the
-// default) written as a number text.
-std::vector<ParamText> ParameterTexts(const std::vector<Action>& actions, const signoff::Parameters& base);
 
 // The file's text for the fields and parameters: indented JSON, fields in
 // table order, parameters in the given order, a line break at the end.

@@ -37,7 +37,8 @@ constexpr const char* kUsage =
     "  clear       clears the input and results panels to 0\n"
     "  check       verifies the chosen design and checks it against the limits\n"
     "  snap        picks whole turns and stock parts near the design, ranks the\n"
-    "              candidates and writes the best into the verification panel\n"
+    "              candidates, writes the best into the verification panel and\n"
+    "              fits its stock upper resistor (rup_kohm)\n"
     "  tolerance   worst case and Monte Carlo spread of the CC point and of Vo\n"
     "  name=TEXT   sets a sign-off parameter (listed below)\n"
     "Then prints the 46 fields in table order, one NAME=TEXT line each, and a\n"
@@ -229,7 +230,7 @@ int main(int argc, char** argv) {
   const psr::cli::Reports reports = psr::cli::RunWords(fields, actions, parameters);
   for (const psr::cli::StoppedChain& chain : reports.stopped) std::cerr << "psr-calc: " << chain.message << '\n';
   if (!save_design_path.empty()) {
-    const std::string design = psr::cli::DesignAsJson(fields, psr::cli::ParameterTexts(actions, parameters));
+    const std::string design = psr::cli::DesignAsJson(fields, reports.parameters);
     const auto written = psr::cli::WriteDesignFile(save_design_path, design);
     if (auto* error = std::get_if<psr::cli::DesignFileError>(&written)) return UsageError(error->message);
   }

@@ -1,6 +1,7 @@
 #include "signoff_session.hpp"
 
 #include "decimal_separator.hpp"
+#include "number_to_text.hpp"
 #include "operations.hpp"
 
 namespace psr::cli {
@@ -36,8 +37,10 @@ std::optional<WordError> CheckParameters(const std::vector<Action>& actions, con
 
 Reports RunWords(FieldSet& fields, const std::vector<Action>& actions, const signoff::Parameters& base) {
   signoff::Parameters p = base;
-  std::optional<signoff::StockRup> stock;
   Reports reports;
+  for (const signoff::ParamInfo& info : signoff::kParamTable) {
+    reports.parameters.emplace_back(info.name, FloatToStr(base[info.param]));
+  }
   for (const Action& action : actions) {
     if (const SetText* set = std::get_if<SetText>(&action)) {
       fields.WriteText(set->field, set->text);
@@ -45,15 +48,21 @@ Reports RunWords(FieldSet& fields, const std::vector<Action>& actions, const sig
     }
     if (const SetParam* set = std::get_if<SetParam>(&action)) {
       SetParameter(p, *set);
+      reports.parameters[static_cast<int>(set->param)].second = set->text;
       continue;
     }
     switch (std::get<Command>(action)) {
       case Command::Design: Note(reports.stopped, "design", RunDesign(fields), fields); break;
       case Command::Verify: Note(reports.stopped, "verify", RunVerification(fields), fields); break;
       case Command::Clear: Clear(fields); break;
-      case Command::Check: reports.check = signoff::RunCheck(fields, p, stock); break;
-      case Command::Snap: reports.snap = signoff::RunSnap(fields, p, stock); break;
-      case Command::Tolerance: reports.tolerance = signoff::RunTolerance(fields, p, stock); break;
+      case Command::Check: reports.check = signoff::RunCheck(fields, p); break;
+      case Command::Snap:
+        reports.snap = signoff::RunSnap(fields, p);
+        if (!reports.snap->kept.empty()) {
+          reports.parameters[static_cast<int>(signoff::Param::rup_kohm)].second = FloatToStr(p[signoff::Param::rup_kohm]);
+        }
+        break;
+      case Command::Tolerance: reports.tolerance = signoff::RunTolerance(fields, p); break;
     }
   }
   return reports;

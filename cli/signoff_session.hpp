@@ -21,6 +21,11 @@ struct Reports {
   std::optional<signoff::ToleranceReport> tolerance;
   // The design and verification words whose chain stopped, in order.
   std::vector<StoppedChain> stopped;
+  // Every sign-off parameter in table order with its text at the end: the
+  // text of the last word that set it, the stock Rup that a later snap
+  // fitted, else the value of base (a profile's, or the default) written as
+  // a number text.
+  std::vector<ParamText> parameters;
 
   bool Any() const { return check || snap || tolerance; }
 };

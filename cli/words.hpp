@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct SetParam {
   std::string text;
 };
 using Action = std::variant<SetText, Command, SetParam>;
+// A parameter's name and text, as in the word name=TEXT.
+using ParamText = std::pair<std::string, std::string>;
 
 struct WordError {
   std::string message;  // one line naming the word and the valid choices

@@ -37,8 +37,7 @@ constexpr std::array<CheckInfo, kCheckCount> kChecks = {{
 // the parameters; a missing input throws NotComputed.
 class Figures {
  public:
-  Figures(const FieldSet& fields, const Readings& in, const Parameters& p, const std::optional<StockRup>& stock)
-      : fields_(fields), in_(in), p_(p), stock_(stock) {}
+  Figures(const Readings& in, const Parameters& p) : in_(in), p_(p) {}
 
   double operator()(F f) const { return in_(f); }
   double operator[](Param q) const { return p_[q]; }
@@ -60,13 +59,11 @@ class Figures {
   double tON() const { return Finite(L() * IpkAt(VBmin()) / VBmin(), "tON"); }
   // At minimum load, high line.
   double IpkMin() const { return in_(F::zIpeak) * p_[Param::ipk_min_pct] / 100; }
-  double Rup() const { return RupInUse(fields_, in_, stock_); }
+  double Rup() const { return RupInUse(in_, p_); }
 
  private:
-  const FieldSet& fields_;
   const Readings& in_;
   const Parameters& p_;
-  const std::optional<StockRup>& stock_;
 };
 
 // A check's value against its limit.
@@ -178,10 +175,9 @@ std::string_view VerdictName(Verdict v) {
   return "";
 }
 
-CheckReport EvaluateChecks(const FieldSet& fields, const std::optional<ChainStop>& stop, const Parameters& p,
-                           const std::optional<StockRup>& stock) {
+CheckReport EvaluateChecks(const FieldSet& fields, const std::optional<ChainStop>& stop, const Parameters& p) {
   const Readings in(fields, stop);
-  const Figures x(fields, in, p, stock);
+  const Figures x(in, p);
   CheckReport report;
   for (const CheckInfo& info : kChecks) {
     CheckResult& result = report[static_cast<int>(info.id)];
@@ -207,9 +203,9 @@ CheckReport EvaluateChecks(const FieldSet& fields, const std::optional<ChainStop
   return report;
 }
 
-CheckReport RunCheck(FieldSet& fields, const Parameters& p, const std::optional<StockRup>& stock) {
+CheckReport RunCheck(FieldSet& fields, const Parameters& p) {
   const std::optional<ChainStop> stop = RunVerification(fields);
-  return EvaluateChecks(fields, stop, p, stock);
+  return EvaluateChecks(fields, stop, p);
 }
 
 }  // namespace psr::signoff

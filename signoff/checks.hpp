@@ -38,10 +38,9 @@ std::string_view VerdictName(Verdict v);  // "pass", "fail", "not computed", "no
 
 // The checks on fields that the verification has just run on; stop is what
 // that run returned.
-CheckReport EvaluateChecks(const FieldSet& fields, const std::optional<ChainStop>& stop, const Parameters& p,
-                           const std::optional<StockRup>& stock);
+CheckReport EvaluateChecks(const FieldSet& fields, const std::optional<ChainStop>& stop, const Parameters& p);
 
 // Runs the verification, then the checks.
-CheckReport RunCheck(FieldSet& fields, const Parameters& p, const std::optional<StockRup>& stock);
+CheckReport RunCheck(FieldSet& fields, const Parameters& p);
 
 }  // namespace psr::signoff

@@ -36,10 +36,9 @@ double Readings::operator()(Field f) const {
   return *values_[k];
 }
 
-double RupInUse(const FieldSet& fields, const Readings& in, const std::optional<StockRup>& stock) {
-  const double zrup = in(Field::zRup);
-  if (stock && fields.ReadText(Field::zRup) == stock->zrup_text) return stock->rup_kohm;
-  return zrup;
+double RupInUse(const Readings& in, const Parameters& p) {
+  const double fitted_kohm = p[Param::rup_kohm];
+  return fitted_kohm > 0 ? fitted_kohm : in(Field::zRup);
 }
 
 BulkVoltage BulkAt(const Readings& in, const Parameters& p) {

@@ -39,16 +39,9 @@ class Readings {
   std::array<std::string, kFieldCount> missing_;
 };
 
-// The stock upper divider resistor that snap chose, and the verification's
-// zRup text it stands for. It is used as long as the verification gives
-// that same zRup.
-struct StockRup {
-  std::string zrup_text;
-  double rup_kohm;
-};
-
-// The upper divider resistor in use: the stock value snap chose, or zRup.
-double RupInUse(const FieldSet& fields, const Readings& in, const std::optional<StockRup>& stock);
+// The upper divider resistor in use, kOhm: the one fitted (rup_kohm), or
+// zRup when none is.
+double RupInUse(const Readings& in, const Parameters& p);
 
 // The bulk voltage: its peak at the highest and the lowest mains voltage,
 // and the radicand of its valley at the lowest.

@@ -55,6 +55,8 @@ const std::array<ParamInfo, kParamCount> kParamTable = {{
     {Param::rs_series, "rs_series", "24", "", "E-series of the sense resistor", Rule::Series},
     {Param::lp_digits, "lp_digits", "2", "", "significant digits of the chosen inductance", Rule::Digits},
     {Param::keep, "keep", "5", "", "candidates that snap reports", Rule::Count},
+    {Param::rup_kohm, "rup_kohm", "0", "kOhm", "upper divider resistor fitted; 0 means the verification's zRup",
+     Rule::NonNegative},
 }};
 
 namespace {
@@ -151,6 +153,16 @@ Parameters::Parameters() {
 
 std::optional<std::string> Parameters::Set(Param p, std::string_view text, char separator) {
   return Read(Info(p).rule, text, separator, values_[static_cast<int>(p)]);
+}
+
+std::optional<std::string> Parameters::SetValue(Param p, double value) {
+  if (std::optional<std::string> reason = Breaks(Info(p).rule, value)) {
+    std::string quoted = "'";
+    quoted.append(FloatToStr(value)).append("' ");
+    return quoted + *reason;
+  }
+  values_[static_cast<int>(p)] = value;
+  return std::nullopt;
 }
 
 std::optional<std::string> Parameters::Inconsistency() const {

@@ -17,9 +17,9 @@ enum class Param : std::uint8_t {
   t_delay_ns, line_comp_pct, eta_x_pct, b_max_g, clamp_ratio, vds_rating_v, vds_derating_pct,
   vod_rating_v, vccd_rating_v, diode_derating_pct, vdd_off_v, vdd_max_v, vf_aux_v, cc_vo_min_pct,
   cc_window_pct, vo_window_pct, vthoc_tol_pct, rs_tol_pct, kt_tol_pct, eta_x_tol_pct, lp_tol_pct,
-  vref_tol_pct, r_tol_pct, vf_tol_pct, mc_samples, mc_seed, series, rs_series, lp_digits, keep,
+  vref_tol_pct, r_tol_pct, vf_tol_pct, mc_samples, mc_seed, series, rs_series, lp_digits, keep, rup_kohm,
 };
-inline constexpr int kParamCount = 38;
+inline constexpr int kParamCount = 39;
 
 // The values a parameter may take.
 enum class Rule : std::uint8_t {
@@ -64,6 +64,8 @@ class Parameters {
   // sets the parameter when the value keeps to its rule; otherwise returns a
   // one-line reason (without the parameter's name) and changes nothing.
   std::optional<std::string> Set(Param p, std::string_view text, char separator);
+  // The same for a value that is already a number.
+  std::optional<std::string> SetValue(Param p, double value);
 
   // What the values say together: the bridge conducts for less than one half
   // cycle of the mains. A one-line reason when they do not fit.

@@ -126,7 +126,6 @@ std::optional<SnapCandidate> Try(const FieldSet& fields, const Parameters& p, co
   MemoryFieldSet trial = Copy(fields);
   WriteChoice(trial, t, ideal.lp_text, rs, ideal.rdown_kohm);
   if (RunVerification(trial)) return std::nullopt;
-  const std::string zrup_text = trial.ReadText(F::zRup);
   const std::optional<Bracket> rup = SeriesBracket(static_cast<int>(p[Param::series]), trial.ReadNumber(F::zRup));
   if (!rup) return std::nullopt;
 
@@ -135,10 +134,15 @@ std::optional<SnapCandidate> Try(const FieldSet& fields, const Parameters& p, co
     const std::optional<double>& v = r[static_cast<int>(CheckId::vo)].value;
     return v ? std::fabs(*v) : HUGE_VAL;
   };
-  CheckReport checks = EvaluateChecks(trial, std::nullopt, p, StockRup{zrup_text, rup->below});
+  auto checks_with_rup = [&](double rup_kohm) {
+    Parameters fitted = p;
+    [[maybe_unused]] const std::optional<std::string> error = fitted.SetValue(Param::rup_kohm, rup_kohm);
+    return EvaluateChecks(trial, std::nullopt, fitted);
+  };
+  CheckReport checks = checks_with_rup(rup->below);
   double rup_kohm = rup->below;
   if (rup->above != rup->below) {
-    CheckReport above = EvaluateChecks(trial, std::nullopt, p, StockRup{zrup_text, rup->above});
+    CheckReport above = checks_with_rup(rup->above);
     if (vo_error(above) < vo_error(checks)) {
       checks = std::move(above);
       rup_kohm = rup->above;
@@ -247,7 +251,7 @@ std::optional<std::string> RoundSignificant(std::string_view text, int digits, c
   return out;
 }
 
-SnapReport RunSnap(FieldSet& fields, const Parameters& p, std::optional<StockRup>& stock) {
+SnapReport RunSnap(FieldSet& fields, Parameters& p) {
   const Readings in(fields, std::nullopt);
   Ideal ideal;
   double vor = 0, vthoc = 0, kt = 0, io = 0;
@@ -285,7 +289,7 @@ SnapReport RunSnap(FieldSet& fields, const Parameters& p, std::optional<StockRup
   const SnapCandidate& best = kept.front();
   WriteChoice(fields, {best.np, best.ns, best.nf}, ideal.lp_text, best.rs_ohm, best.rdown_kohm);
   RunVerification(fields);
-  stock = StockRup{fields.ReadText(F::zRup), best.rup_kohm};
+  [[maybe_unused]] const std::optional<std::string> error = p.SetValue(Param::rup_kohm, best.rup_kohm);
 
   return {"", std::move(kept)};
 }

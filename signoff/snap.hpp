@@ -37,11 +37,13 @@ struct SnapReport {
   std::vector<SnapCandidate> kept;   // the best `keep` candidates, best first
 };
 
-// Needs the design results in the fields. Writes the best candidate into
-// zNp, zNs, zNf, zLp, zRs and zRdown, runs the verification and remembers
-// its stock Rup in stock. When it cannot run, or no candidate verifies, the
-// fields and stock stay as they were.
-SnapReport RunSnap(FieldSet& fields, const Parameters& p, std::optional<StockRup>& stock);
+// Needs the design results in the fields. Tries each candidate with its own
+// stock Rup, whatever rup_kohm says. Writes the best candidate into zNp,
+// zNs, zNf, zLp, zRs and zRdown, runs the verification and sets rup_kohm to
+// the best candidate's stock Rup, so that later checks use the fitted part.
+// When it cannot run, or no candidate verifies, the fields and p stay as
+// they were.
+SnapReport RunSnap(FieldSet& fields, Parameters& p);
 
 // The text of a number rounded to the given significant digits, half away
 // from zero, on the digits of its text; nothing when the text is not one

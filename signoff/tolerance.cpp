@@ -89,8 +89,7 @@ void Describe(std::vector<double> draws, Spread& s) {
 
 }  // namespace
 
-ToleranceReport RunTolerance(FieldSet& fields, const Parameters& p, const std::optional<StockRup>& stock,
-                             Draws* draws) {
+ToleranceReport RunTolerance(FieldSet& fields, const Parameters& p, Draws* draws) {
   const std::optional<ChainStop> stop = RunVerification(fields);
   ToleranceReport report;
   report.samples = static_cast<int>(p[Param::mc_samples]);
@@ -102,7 +101,7 @@ ToleranceReport RunTolerance(FieldSet& fields, const Parameters& p, const std::o
     const double vb_max = bulk.vb_max_v;
     const Fixed k{in(F::zn), OvershootDelay_s(p), in(F::zNs), in(F::zNf)};
     const Values nominal = {in(F::Vthoc), in(F::zRs), in(F::Kt), p.Fraction(Param::eta_x_pct), in(F::zLp) * 0.001,
-                            in(F::Vref),  RupInUse(fields, in, stock), in(F::zRdown), in(F::Vf)};
+                            in(F::Vref),  RupInUse(in, p), in(F::zRdown), in(F::Vf)};
     Values tol;
     for (int i = 0; i < kInputCount; ++i) tol[i] = p.Fraction(kToleranceOf[i]);
     const double io_target = in(F::Io);

@@ -52,7 +52,6 @@ struct ToleranceReport {
 struct Draws {
   std::vector<double> io, vo;
 };
-ToleranceReport RunTolerance(FieldSet& fields, const Parameters& p, const std::optional<StockRup>& stock,
-                             Draws* draws = nullptr);
+ToleranceReport RunTolerance(FieldSet& fields, const Parameters& p, Draws* draws = nullptr);
 
 }  // namespace psr::signoff

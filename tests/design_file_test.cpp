@@ -2,6 +2,8 @@
 // entry, and psr-calc's --design and --save-design around its words.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -78,26 +80,6 @@ TEST(DesignFile, BrokenFilesNameTheFileAndTheEntry) {
   }
 }
 
-TEST(DesignFile, ParameterTextsAreTheLastWordsElseTheBaseValues) {
-  SetDecimalSeparator('.');
-  std::vector<Action> actions;
-  for (const char* word : {"line_hz=50", "Vo=12", "line_hz=6e1", "keep=3"}) actions.push_back(std::get<Action>(ParseWord(word)));
-  signoff::Parameters base;
-  ASSERT_FALSE(base.Set(signoff::Param::lp_tol_pct, "7.5", '.'));
-
-  const std::vector<ParamText> texts = ParameterTexts(actions, base);
-  ASSERT_EQ(texts.size(), signoff::kParamTable.size());
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    const signoff::ParamInfo& info = signoff::kParamTable[i];
-    EXPECT_EQ(texts[i].first, info.name);
-    const std::string expected = info.name == "line_hz"      ? "6e1"
-                                 : info.name == "keep"       ? "3"
-                                 : info.name == "lp_tol_pct" ? "7.5"
-                                                             : std::string(info.default_text);
-    EXPECT_EQ(texts[i].second, expected) << info.name;
-  }
-}
-
 class PsrCalcDesignFiles : public TempDirTest {
  protected:
   // psr-calc with '.' as its separator and these arguments.
@@ -125,6 +107,17 @@ TEST_F(PsrCalcDesignFiles, SavedDesignStartsTheNextRun) {
   ASSERT_EQ(changed.status, 0) << changed.err;
   EXPECT_NE(Read("e.json").find("\"Vo\": \"5\""), std::string::npos);
   EXPECT_NE(Read("e.json").find("\"Io\": \"1.5\""), std::string::npos);
+}
+
+// The stock upper resistor that snap fitted travels in the file: a later run
+// checks the same part.
+TEST_F(PsrCalcDesignFiles, SavedDesignCarriesTheFittedRup) {
+  const CalcRun snapped = Run({"--json", "design", "snap", "check", "--save-design=" + Path("s.json")});
+  ASSERT_EQ(snapped.status, 0) << snapped.err;
+  EXPECT_NE(Read("s.json").find("\"rup_kohm\": \"110\""), std::string::npos) << Read("s.json");
+  const CalcRun reopened = Run({"--json", "--design=" + Path("s.json"), "check"});
+  ASSERT_EQ(reopened.status, 0) << reopened.err;
+  EXPECT_EQ(nlohmann::json::parse(reopened.out)["check"], nlohmann::json::parse(snapped.out)["check"]);
 }
 
 TEST_F(PsrCalcDesignFiles, BadFilesAndUsesAreUsageErrors) {

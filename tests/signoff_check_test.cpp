@@ -9,11 +9,11 @@
 namespace psr::signoff {
 namespace {
 
-CheckReport Check(const Settings& settings, const std::optional<StockRup>& stock = std::nullopt) {
+CheckReport Check(const Settings& settings) {
   MemoryFieldSet fields;
   Parameters p;
   Apply(settings, fields, p);
-  return RunCheck(fields, p, stock);
+  return RunCheck(fields, p);
 }
 
 CheckResult Find(const CheckReport& report, std::string_view name) {
@@ -109,15 +109,20 @@ TEST(Check, EachCheckPassesAndFailsOnItsSideOfTheLimit) {
   }
 }
 
-TEST(Check, AStockUpperResistorMovesVo) {
+TEST(Check, AFittedUpperResistorMovesVo) {
   // 110 kOhm for the verification's 96.0555555555556: Vo = 4.05 * (1 + 110/39) * 8/22 - 0.1
   // = 5.52657 V, 10.53 % high (in Python: (((4.05*(1+110/39))*8)/22-0.1-5)/5*100).
-  const CheckReport report = Check({}, StockRup{"96.0555555555556", 110});
-  const CheckResult vo = Find(report, "vo");
+  const CheckResult vo = Find(Check({{"rup_kohm", "110"}}), "vo");
   EXPECT_EQ(FloatToStr(*vo.value), "10.5314685314685");
   EXPECT_EQ(vo.verdict, Verdict::Fail);
-  // A stock value for another zRup is not used.
-  EXPECT_EQ(Find(Check({}, StockRup{"95", 110}), "vo").verdict, Verdict::Pass);
+  // 0 fits nothing: the verification's zRup, Vo exact up to rounding.
+  EXPECT_EQ(Find(Check({{"rup_kohm", "0"}}), "vo").verdict, Verdict::Pass);
+  // A fitted part needs no zRup: with no secondary turns the verification
+  // stops before zRup, yet Vo is known, -Vf, 102 % low.
+  EXPECT_EQ(Find(Check({{"zNs", "0"}}), "vo").verdict, Verdict::NotComputed);
+  const CheckResult stopped = Find(Check({{"zNs", "0"}, {"rup_kohm", "110"}}), "vo");
+  EXPECT_EQ(FloatToStr(*stopped.value), "-102");
+  EXPECT_EQ(stopped.verdict, Verdict::Fail);
 }
 
 TEST(Check, WhatCannotBeComputedSaysWhyAndTheRestGoesOn) {

@@ -5,11 +5,14 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cmath>
+#include <map>
 #include <cstdio>
 #include <sys/wait.h>
 
 #include "decimal_separator.hpp"
 #include "json_lines.hpp"
+#include "number_to_text.hpp"
 #include "signoff/temp_dir.hpp"
 #include "signoff_output.hpp"
 #include "signoff_session.hpp"
@@ -174,6 +177,55 @@ TEST_F(SignoffJson, PlainOutputIsTheFieldLinesThenOneSectionPerReport) {
   EXPECT_NE(sections.find("\ntolerance: 50 draws, seed 1, yield "), std::string::npos);
   EXPECT_LT(sections.find("\nsnap:"), sections.find("\ntolerance:"));
   EXPECT_EQ(AnswerAsLines(fields, {}), lines);
+}
+
+// The parameters' texts at the end of the words, as --save-design writes
+// them, and the Rup that check uses: snap fits its stock Rup (110 kOhm on the
+// defaults, 0.765 % high), a later rup_kohm word replaces it.
+TEST(SignoffSession, SnapFitsItsStockRupUntilAWordSaysOtherwise) {
+  SetDecimalSeparator('.');
+  signoff::Parameters base;
+  ASSERT_FALSE(base.Set(signoff::Param::lp_tol_pct, "7.5", '.'));
+  const struct {
+    const char* name;
+    std::vector<const char*> words;
+    std::map<std::string, std::string> texts;  // beside the base's lp_tol_pct 7.5, the rest at their defaults
+    const char* vo_error_pct;  // nullptr: zRup, whose error is rounding only
+  } cases[] = {
+      {"no snap: zRup", {"line_hz=50", "line_hz=6e1", "keep=3", "check"}, {{"line_hz", "6e1"}, {"keep", "3"}}, nullptr},
+      {"snap fits", {"design", "snap", "check"}, {{"rup_kohm", "110"}}, "0.765306122448965"},
+      {"a fitted part before snap is replaced", {"rup_kohm=47", "design", "snap", "check"}, {{"rup_kohm", "110"}},
+       "0.765306122448965"},
+      {"a word after snap overrides", {"design", "snap", "rup_kohm=1.1E2", "rup_kohm=105", "check"},
+       {{"rup_kohm", "105"}}, "-2.67857142857144"},
+      {"0 after snap goes back to zRup", {"design", "snap", "rup_kohm=0", "check"}, {}, nullptr},
+      {"a snap that cannot run fits nothing", {"rup_kohm=100", "snap", "check"}, {{"rup_kohm", "100"}},
+       "2.97902097902099"},
+  };
+  for (const auto& c : cases) {
+    std::vector<Action> actions;
+    for (const char* word : c.words) actions.push_back(std::get<Action>(ParseWord(word)));
+    MemoryFieldSet fields;
+    const Reports reports = RunWords(fields, actions, base);
+    ASSERT_EQ(reports.parameters.size(), signoff::kParamTable.size()) << c.name;
+    for (std::size_t i = 0; i < reports.parameters.size(); ++i) {
+      const std::string name(signoff::kParamTable[i].name);
+      const auto set = c.texts.find(name);
+      const std::string expected = set != c.texts.end() ? set->second
+                                   : name == "lp_tol_pct" ? "7.5"
+                                                          : std::string(signoff::kParamTable[i].default_text);
+      EXPECT_EQ(reports.parameters[i].first, name);
+      EXPECT_EQ(reports.parameters[i].second, expected) << c.name << ": " << name;
+    }
+    ASSERT_TRUE(reports.check.has_value()) << c.name;
+    const signoff::CheckResult& vo = (*reports.check)[static_cast<int>(signoff::CheckId::vo)];
+    ASSERT_TRUE(vo.value.has_value()) << c.name;
+    if (c.vo_error_pct) {
+      EXPECT_EQ(FloatToStr(*vo.value), c.vo_error_pct) << c.name;
+    } else {
+      EXPECT_LT(std::fabs(*vo.value), 1e-9) << c.name;
+    }
+  }
 }
 
 // --- The process -----------------------------------------------------------

@@ -29,7 +29,6 @@ std::string AllTexts(const FieldSet& fields) {
 struct Snapped {
   MemoryFieldSet fields;
   Parameters p;
-  std::optional<StockRup> stock;
   SnapReport report;
 };
 
@@ -38,7 +37,7 @@ Snapped DesignAndSnap(const Settings& settings) {
   Snapped s;
   Apply(settings, s.fields, s.p);
   RunDesign(s.fields);
-  s.report = RunSnap(s.fields, s.p, s.stock);
+  s.report = RunSnap(s.fields, s.p);
   return s;
 }
 
@@ -142,13 +141,24 @@ TEST(Snap, WritesTheBestCandidateVerified) {
       EXPECT_EQ(AllTexts(s.fields), AllTexts(again));
     }
   }
-  ASSERT_TRUE(s.stock.has_value());
-  EXPECT_EQ(s.stock->zrup_text, s.fields.ReadText(Field::zRup));
-  EXPECT_EQ(s.stock->rup_kohm, s.report.kept.front().rup_kohm);
-  // A later check uses the stock Rup: its Vo error is the candidate's.
+  EXPECT_EQ(s.p[Param::rup_kohm], s.report.kept.front().rup_kohm);
+  // A later check uses the fitted Rup: its Vo error is the candidate's.
   MemoryFieldSet fields = s.fields;
-  const CheckReport checks = RunCheck(fields, s.p, s.stock);
+  const CheckReport checks = RunCheck(fields, s.p);
   EXPECT_EQ(checks[static_cast<int>(CheckId::vo)].value, s.report.kept.front().vo_error_pct);
+}
+
+// Each candidate is tried with its own stock Rup; a resistor fitted before
+// snap changes neither the candidates nor their order, and snap fits anew.
+TEST(Snap, AFittedRupBeforeSnapIsReplacedByTheBestCandidates) {
+  const Snapped plain = DesignAndSnap({});
+  const Snapped fitted = DesignAndSnap({{"rup_kohm", "47"}});
+  ASSERT_EQ(fitted.report.kept.size(), plain.report.kept.size());
+  for (std::size_t k = 0; k < plain.report.kept.size(); ++k) {
+    EXPECT_EQ(fitted.report.kept[k].rup_kohm, plain.report.kept[k].rup_kohm) << k;
+    EXPECT_EQ(fitted.report.kept[k].vo_error_pct, plain.report.kept[k].vo_error_pct) << k;
+  }
+  EXPECT_EQ(fitted.p, plain.p);
 }
 
 // The ranking: failed safety checks, other failed checks, the larger error in
@@ -197,12 +207,12 @@ TEST(Snap, WithoutUsableDesignResultsItSaysWhyAndChangesNothing) {
     if (c.design) RunDesign(fields);
     Apply(c.settings, fields, p);
     const std::string before = AllTexts(fields);
-    std::optional<StockRup> stock;
-    const SnapReport report = RunSnap(fields, p, stock);
+    const Parameters before_p = p;
+    const SnapReport report = RunSnap(fields, p);
     EXPECT_NE(report.reason.find(c.reason), std::string::npos) << c.reason << ": " << report.reason;
     EXPECT_TRUE(report.kept.empty());
     EXPECT_EQ(AllTexts(fields), before);
-    EXPECT_FALSE(stock.has_value());
+    EXPECT_EQ(p, before_p);
   }
 }
 

@@ -19,7 +19,7 @@ ToleranceReport Tolerance(const Settings& settings, Draws* draws = nullptr) {
   MemoryFieldSet fields;
   Parameters p;
   Apply(settings, fields, p);
-  return RunTolerance(fields, p, std::nullopt, draws);
+  return RunTolerance(fields, p, draws);
 }
 
 std::string Counts(const Histogram& h) {
@@ -157,19 +157,18 @@ TEST(Tolerance, CornersWithoutTolerancesAreTheNominalOverTheLine) {
 }
 
 // After snap on the defaults (145, 10 and 30 turns, Rdown 39.2, stock Rup
-// 110): the checks and the spread use the stock Rup. The figures come from
+// 110): snap fits the stock Rup, and the checks and the spread use it. The figures come from
 // tests/signoff/model.py 1000 1 snapped.
 TEST(Tolerance, AfterSnapTheStockDesignMatchesTheModel) {
   MemoryFieldSet fields;
   Parameters p;
   Apply({{"mc_samples", "1000"}}, fields, p);
   RunDesign(fields);
-  std::optional<StockRup> stock;
-  ASSERT_EQ(RunSnap(fields, p, stock).reason, "");
+  ASSERT_EQ(RunSnap(fields, p).reason, "");
   ASSERT_EQ(fields.ReadText(Field::zNp), "145");
-  ASSERT_EQ(stock->rup_kohm, 110);
+  ASSERT_EQ(p[Param::rup_kohm], 110);
 
-  const CheckReport checks = RunCheck(fields, p, stock);
+  const CheckReport checks = RunCheck(fields, p);
   const struct {
     CheckId id;
     const char* value;
@@ -181,7 +180,7 @@ TEST(Tolerance, AfterSnapTheStockDesignMatchesTheModel) {
     EXPECT_EQ(FloatToStr(*checks[static_cast<int>(e.id)].value), e.value) << CheckName(e.id);
   }
 
-  const ToleranceReport r = RunTolerance(fields, p, stock);
+  const ToleranceReport r = RunTolerance(fields, p);
   ASSERT_EQ(r.reason, "");
   ExpectFigures(r.vo,
                 {"5.03826530612245", "4.88761765003031", "5.19194387755102", "5.03808437540557", "0.0256751781027127",
@@ -190,8 +189,9 @@ TEST(Tolerance, AfterSnapTheStockDesignMatchesTheModel) {
                 "Vo after snap");
   EXPECT_EQ(FloatToStr(r.io.mean), "2.35387392357539");
   EXPECT_EQ(FloatToStr(r.yield_pct), "99.6");
-  // Without the stock value the spread centres on the exact zRup again.
-  EXPECT_NE(RunTolerance(fields, p, std::nullopt).vo.nominal, r.vo.nominal);
+  // Without the fitted value the spread centres on the exact zRup again.
+  ASSERT_FALSE(p.Set(Param::rup_kohm, "0", '.'));
+  EXPECT_EQ(FloatToStr(RunTolerance(fields, p).vo.nominal), "5");
 }
 
 TEST(Tolerance, WhatItCannotComputeItSaysWithoutFigures) {
