@@ -7,20 +7,26 @@
 #include <fstream>
 #include <sstream>
 
-#include "number_to_text.hpp"
+#include "decimal_separator.hpp"
+#include "text_to_number.hpp"
 
 namespace psr::cli {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
+// The separator the file's number texts were written with.
+constexpr const char* kSeparatorEntry = "decimal_separator";
+
 DesignFileError Fault(std::string_view file_name, const std::string& what) {
   return {"design file '" + std::string(file_name) + "': " + what};
 }
 
-// The entry's object of names to texts as words; fields also need a known name.
+// The entry's object of names to texts as words, each number text moved from
+// the file's separator to the current one; fields also need a known name.
 std::variant<std::monostate, DesignFileError> AddTexts(const Json& design, const char* entry, bool fields,
-                                                        std::string_view file_name, DesignWords& out) {
+                                                        char file_separator, std::string_view file_name,
+                                                        DesignWords& out) {
   const auto found = design.find(entry);
   if (found == design.end()) return std::monostate{};
   if (!found->is_object()) return Fault(file_name, std::string("entry '") + entry + "' is not an object of names to texts");
@@ -28,7 +34,7 @@ std::variant<std::monostate, DesignFileError> AddTexts(const Json& design, const
     const std::string place = std::string(entry) + "." + name;
     if (!text.is_string()) return Fault(file_name, "entry '" + place + "' is not a text (a JSON string)");
     if (fields && !FindField(name)) return Fault(file_name, "entry '" + place + "' names no field");
-    out.words.push_back(name + "=" + text.get<std::string>());
+    out.words.push_back(name + "=" + WithSeparator(text.get_ref<const std::string&>(), file_separator, DecimalSeparator()));
     out.entries.push_back(place);
   }
   return std::monostate{};
@@ -45,8 +51,8 @@ std::variant<DesignWords, DesignFileError> ParseDesign(std::string_view text, st
   }
   if (!design.is_object()) return Fault(file_name, "not a JSON object");
   for (const auto& [key, value] : design.items()) {
-    if (key != "format" && key != "version" && key != "fields" && key != "params") {
-      return Fault(file_name, "unknown entry '" + key + "'; valid entries: format, version, fields, params");
+    if (key != "format" && key != "version" && key != kSeparatorEntry && key != "fields" && key != "params") {
+      return Fault(file_name, "unknown entry '" + key + "'; valid entries: format, version, decimal_separator, fields, params");
     }
   }
   const auto format = design.find("format");
@@ -57,9 +63,19 @@ std::variant<DesignWords, DesignFileError> ParseDesign(std::string_view text, st
   if (version == design.end() || !version->is_number_integer() || *version != kDesignVersion) {
     return Fault(file_name, "entry 'version' is not " + std::to_string(kDesignVersion));
   }
+  // Absent: the texts were written with the current separator, as before the entry existed.
+  char file_separator = DecimalSeparator();
+  if (const auto separator = design.find(kSeparatorEntry); separator != design.end()) {
+    if (!separator->is_string() || !IsUnambiguousSeparator(separator->get_ref<const std::string&>())) {
+      return Fault(file_name, std::string("entry '") + kSeparatorEntry +
+                                  "' is not one ASCII character that is not a digit, a sign, an exponent letter, "
+                                  "white space or a control character, as in \",\" or \".\"");
+    }
+    file_separator = separator->get_ref<const std::string&>()[0];
+  }
   DesignWords words;
   for (const auto& [entry, fields] : {std::pair{"fields", true}, std::pair{"params", false}}) {
-    auto added = AddTexts(design, entry, fields, file_name, words);
+    auto added = AddTexts(design, entry, fields, file_separator, file_name, words);
     if (auto* error = std::get_if<DesignFileError>(&added)) return std::move(*error);
   }
   return words;
@@ -94,7 +110,11 @@ std::string DesignAsJson(const FieldSet& fields, const std::vector<ParamText>& p
   for (const FieldInfo& info : kFieldTable) texts[std::string(info.name)] = fields.ReadText(info.field);
   Json param_texts = Json::object();
   for (const auto& [name, text] : params) param_texts[name] = text;
-  const Json design = {{"format", kDesignFormat}, {"version", kDesignVersion}, {"fields", texts}, {"params", param_texts}};
+  const Json design = {{"format", kDesignFormat},
+                       {"version", kDesignVersion},
+                       {kSeparatorEntry, std::string(1, DecimalSeparator())},
+                       {"fields", texts},
+                       {"params", param_texts}};
   return design.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 

@@ -1,6 +1,8 @@
 // Design files: a design's 46 field texts and its sign-off parameters as one
-// JSON object, {"format": "psr-designer-design", "version": 1, "fields":
-// {NAME: TEXT, ...}, "params": {name: TEXT, ...}}. psr-calc reads one with
+// JSON object, {"format": "psr-designer-design", "version": 1,
+// "decimal_separator": ".", "fields": {NAME: TEXT, ...}, "params": {name:
+// TEXT, ...}}. The separator is optional; a number text of the file is read
+// with it and moved to the current one. psr-calc reads one with
 // --design=FILE before its words and writes one with --save-design=FILE
 // after them; the browser workbench saves and opens the same files.
 #pragma once
@@ -33,7 +35,8 @@ struct DesignFileError {
   std::string message;  // one line naming the file and the entry at fault
 };
 
-// The design in a file's text; file_name only names the file in messages.
+// The design in a file's text, its number texts with the current separator;
+// file_name only names the file in messages.
 std::variant<DesignWords, DesignFileError> ParseDesign(std::string_view text, std::string_view file_name);
 
 // Reads and parses the file at path.
@@ -44,8 +47,9 @@ std::variant<DesignWords, DesignFileError> ReadDesignFile(const std::string& pat
 // entry when the file or one of its words is bad.
 std::optional<std::string> AddDesignActions(const std::string& path, std::vector<Action>& actions);
 
-// The file's text for the fields and parameters: indented JSON, fields in
-// table order, parameters in the given order, a line break at the end.
+// The file's text for the fields and parameters: indented JSON with the
+// current separator, fields in table order, parameters in the given order, a
+// line break at the end.
 std::string DesignAsJson(const FieldSet& fields, const std::vector<ParamText>& params);
 
 // Writes the text to the file at path; an error names the file.

@@ -84,16 +84,6 @@ int IoError(const char* what, int error) {
   return kExitIoError;
 }
 
-// A separator that could be read as part of a number (a digit, a sign, an
-// exponent letter) or that would break a line or a word apart (white space,
-// a control character) would make the texts ambiguous.
-bool IsUsableSeparator(const std::string& value) {
-  if (value.size() != 1) return false;
-  const unsigned char c = static_cast<unsigned char>(value[0]);
-  if (c <= 0x20 || c >= 0x7F) return false;
-  return !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != 'E' && c != 'e';
-}
-
 std::optional<std::size_t> ByteCount(const std::string& value) {
   std::size_t count = 0;
   const char* end = value.data() + value.size();
@@ -145,7 +135,7 @@ int main(int argc, char** argv) {
     switch (c) {
       case kSeparator: {
         const std::string value = optarg;
-        if (!IsUsableSeparator(value)) {
+        if (!psr::IsUnambiguousSeparator(value)) {
           return UsageError("bad decimal separator '" + value +
                             "': give one ASCII character that is not a digit, a sign, an exponent letter, "
                             "white space or a control character, as in --decimal-separator=, or "

@@ -23,6 +23,13 @@ void SetDecimalSeparator(char c) {
   if (IsUsableSeparator(c)) g_separator.store(c, std::memory_order_relaxed);
 }
 
+bool IsUnambiguousSeparator(std::string_view text) {
+  if (text.size() != 1) return false;
+  const unsigned char c = static_cast<unsigned char>(text[0]);
+  if (c <= 0x20 || c >= 0x7F) return false;
+  return !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != 'E' && c != 'e';
+}
+
 char LocaleDecimalSeparator() {
   // A private locale object: reading the user's setting must not switch the
   // process's own locale, on which other code may depend.

@@ -108,6 +108,14 @@ std::optional<Extended> ParseDecimal(std::string_view text, char separator) {
   return negative ? ExtNegate(value) : value;
 }
 
+std::string WithSeparator(std::string_view text, char from, char to) {
+  std::string moved(text);
+  if (from == to || !ParseDecimal(text, from)) return moved;
+  // A number text holds its separator at most once.
+  if (const std::size_t at = moved.find(from); at != std::string::npos) moved[at] = to;
+  return moved;
+}
+
 Extended StrToFloat(std::string_view text) {
   if (std::optional<Extended> value = ParseDecimal(text, DecimalSeparator())) return *value;
   throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");

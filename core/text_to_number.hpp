@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "extended.hpp"
@@ -16,6 +17,10 @@ inline constexpr int kExponentDigitLimit = 500;
 // The value of a UTF-8 text with the given decimal separator, or nothing when
 // the text is not a number. Time is linear in the text's length.
 std::optional<Extended> ParseDecimal(std::string_view text, char separator);
+
+// The text with the separator from replaced by to when it is a number with
+// from; any other text as it is. Moves a number text between separators.
+std::string WithSeparator(std::string_view text, char from, char to);
 
 // ParseDecimal with the process's current separator; throws EConvertError
 // "'<text>' is not a valid floating point value" when the text is not a number.

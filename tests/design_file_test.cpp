@@ -70,6 +70,14 @@ TEST(DesignFile, BrokenFilesNameTheFileAndTheEntry) {
       {"unknown field", R"({"format": "psr-designer-design", "version": 1, "fields": {"vo": "5"}})", "'fields.vo'"},
       {"parameter not a text", R"({"format": "psr-designer-design", "version": 1, "params": {"keep": null}})",
        "'params.keep'"},
+      {"two-character separator", R"({"format": "psr-designer-design", "version": 1, "decimal_separator": ".,"})",
+       "'decimal_separator'"},
+      {"digit as separator", R"({"format": "psr-designer-design", "version": 1, "decimal_separator": "5"})",
+       "'decimal_separator'"},
+      {"empty separator", R"({"format": "psr-designer-design", "version": 1, "decimal_separator": ""})",
+       "'decimal_separator'"},
+      {"separator not a text", R"({"format": "psr-designer-design", "version": 1, "decimal_separator": 44})",
+       "'decimal_separator'"},
   };
   for (const Case& c : cases) {
     const auto parsed = ParseDesign(c.text, "broken.json");
@@ -78,6 +86,54 @@ TEST(DesignFile, BrokenFilesNameTheFileAndTheEntry) {
     EXPECT_EQ(message.rfind("design file 'broken.json': ", 0), 0u) << c.name << ": " << message;
     EXPECT_NE(message.find(c.names), std::string::npos) << c.name << ": " << message;
   }
+}
+
+// A file's number texts move from its separator to the reader's; other texts
+// and files without the entry read as they are.
+TEST(DesignFile, NumberTextsMoveToTheCurrentSeparator) {
+  struct Case {
+    const char* name;
+    const char* entry;  // the decimal_separator entry's JSON, or nullptr for none
+    char current;
+    const char* vo;  // fields.Vo in the file
+    const char* lp_tol;  // params.lp_tol_pct in the file
+    const char* vo_read;
+    const char* lp_tol_read;
+  };
+  const Case cases[] = {
+      {"same separator", R"(".")", '.', "0.1", "7.5", "0.1", "7.5"},
+      {"comma to point", R"(",")", '.', "0,1", "1,5E-3", "0.1", "1.5E-3"},
+      {"point to comma", R"(".")", ',', "-0.1", ".5", "-0,1", ",5"},
+      {"a whole number has nothing to move", R"(",")", '.', "12", "1E2", "12", "1E2"},
+      {"not a number with the file's separator", R"(",")", '.', "0.1", "1,2,3", "0.1", "1,2,3"},
+      {"words stay words", R"(",")", '.', "八十五,5", "x,5", "八十五,5", "x,5"},
+      {"another separator", R"(";")", ',', "2;5", "7;5", "2,5", "7,5"},
+      {"no entry: the current separator", nullptr, ',', "0.1", "7,5", "0.1", "7,5"},
+  };
+  for (const Case& c : cases) {
+    SetDecimalSeparator(c.current);
+    std::string text = R"({"format": "psr-designer-design", "version": 1, )";
+    if (c.entry) text += std::string(R"("decimal_separator": )") + c.entry + ", ";
+    text += std::string(R"("fields": {"Vo": ")") + c.vo + R"("}, "params": {"lp_tol_pct": ")" + c.lp_tol + R"("}})";
+    const auto parsed = ParseDesign(text, "sep.json");
+    ASSERT_TRUE(std::holds_alternative<DesignWords>(parsed)) << c.name << ": " << std::get<DesignFileError>(parsed).message;
+    EXPECT_EQ(std::get<DesignWords>(parsed).words,
+              (std::vector<std::string>{std::string("Vo=") + c.vo_read, std::string("lp_tol_pct=") + c.lp_tol_read}))
+        << c.name;
+  }
+  SetDecimalSeparator('.');
+}
+
+TEST(DesignFile, SavedFileNamesItsSeparator) {
+  SetDecimalSeparator(',');
+  MemoryFieldSet fields;
+  const std::string text = DesignAsJson(fields, {});
+  SetDecimalSeparator('.');
+  EXPECT_NE(text.find("\"version\": 1,\n  \"decimal_separator\": \",\",\n  \"fields\""), std::string::npos) << text;
+  // Read under '.', the defaults' comma texts are numbers again.
+  const auto parsed = ParseDesign(text, "comma.json");
+  ASSERT_TRUE(std::holds_alternative<DesignWords>(parsed));
+  EXPECT_EQ(std::get<DesignWords>(parsed).words[static_cast<int>(Field::Vf)], "Vf=" + fields.ReadText(Field::Vf));
 }
 
 class PsrCalcDesignFiles : public TempDirTest {
@@ -120,9 +176,31 @@ TEST_F(PsrCalcDesignFiles, SavedDesignCarriesTheFittedRup) {
   EXPECT_EQ(nlohmann::json::parse(reopened.out)["check"], nlohmann::json::parse(snapped.out)["check"]);
 }
 
+// A design saved under "," reads under "." as the same design, and back.
+TEST_F(PsrCalcDesignFiles, DesignsTravelBetweenSeparators) {
+  // The defaults' decimal texts, and the output diode's drop changed.
+  const std::vector<std::string> point_words = {"Io=2.4", "Vthoc=0.75", "Vref=4.05", "Vocc=0.15", "zLp=1.4",
+                                                "zRs=1.1", "Vo=12", "Vf=0.45", "design", "snap"};
+  std::vector<std::string> comma_words = {"--decimal-separator=,", "--save-design=" + Path("comma.json")};
+  for (std::string word : point_words) {
+    if (const std::size_t at = word.find('.'); at != std::string::npos) word[at] = ',';
+    comma_words.push_back(word);
+  }
+  const CalcRun comma = RunCalc(comma_words);
+  ASSERT_EQ(comma.status, 0) << comma.err;
+  const CalcRun point = Run({"--design=" + Path("comma.json"), "--save-design=" + Path("point.json")});
+  ASSERT_EQ(point.status, 0) << point.err;
+  EXPECT_EQ(point.out, Run(point_words).out.substr(0, point.out.size()));
+  EXPECT_NE(Read("point.json").find("\"rup_kohm\": \"110\""), std::string::npos);
+  const CalcRun back = RunCalc({"--decimal-separator=,", "--design=" + Path("point.json")});
+  ASSERT_EQ(back.status, 0) << back.err;
+  EXPECT_EQ(back.out, comma.out.substr(0, back.out.size()));
+}
+
 TEST_F(PsrCalcDesignFiles, BadFilesAndUsesAreUsageErrors) {
   File("broken.json", R"({"format": "psr-designer-design", "version": 1, "fields": {"Vx": "5"}})");
   File("param.json", R"({"format": "psr-designer-design", "version": 1, "params": {"no_such_param": "5"}})");
+  File("sign.json", R"({"format": "psr-designer-design", "version": 1, "decimal_separator": "-"})");
   struct Case {
     std::vector<std::string> arguments;
     std::string says;
@@ -130,6 +208,7 @@ TEST_F(PsrCalcDesignFiles, BadFilesAndUsesAreUsageErrors) {
   const Case cases[] = {
       {{"--design=" + Path("broken.json")}, "'fields.Vx'"},
       {{"--design=" + Path("param.json")}, "'params.no_such_param'"},
+      {{"--design=" + Path("sign.json")}, "design file '" + Path("sign.json") + "': entry 'decimal_separator'"},
       {{"--design=" + Path("missing.json")}, "cannot be read"},
       {{"--save-design=" + Path("no-folder/d.json")}, "cannot be written"},
       {{"--jsonl", "--design=" + Path("broken.json")}, "--jsonl"},

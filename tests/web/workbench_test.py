@@ -184,6 +184,29 @@ class SignOffTest(PageTest):
                   "zRs": chosen["Rs"], "zRdown": chosen["Rdown"]}
         self.assertEqual(self.fields(), psr_calc_answer(words_of(put_in, {}, "verify")))
 
+    def test_snap_fits_its_stock_rup_for_check_and_tolerance(self):
+        self.browser.click('[data-action="design"]')
+        expected = psr_calc_answer(["design", "snap", "check", "tolerance"])
+        for word in SIGNOFF_WORDS:
+            self.browser.click(f'[data-action="{word}"]')
+        best = expected["snap"][0]
+        self.assertEqual(self.params()["rup_kohm"], best["Rup"])
+        self.assertEqual(self.browser.evaluate("document.querySelector('[data-sheet=\"zRup\"]').textContent"), best["Rup"])
+        self.assertNotEqual(self.fields()["zRup"], best["Rup"], "the sheet shows the part, not the ideal value")
+        for word in ("check", "tolerance"):
+            with self.subTest(word=word):
+                self.assert_report(word, self.report(word), expected[word])
+
+        chosen = self.report("snap")["candidates"][1]
+        self.browser.click('[data-candidate="1"] button.use')
+        self.assertEqual(self.params()["rup_kohm"], chosen["Rup"])
+        self.browser.click('[data-action="check"]')
+        row_words = [f"{field}={chosen[key]}" for field, key in (("zNp", "Np"), ("zNs", "Ns"), ("zNf", "Nf"), ("zLp", "Lp"),
+                                                                  ("zRs", "Rs"), ("zRdown", "Rdown"))]
+        expected = psr_calc_answer(["design", *row_words, f"rup_kohm={chosen['Rup']}", "check"])
+        self.assert_report("check", self.report("check"), expected["check"])
+        self.assertEqual(self.fields(), expected["fields"])
+
     def assert_report(self, word, shown, expected):
         if word == "check":
             self.assertEqual(len(shown["checks"]), len(expected))
@@ -230,7 +253,8 @@ class DesignFileTest(PageTest):
         with tempfile.TemporaryDirectory(prefix="psr-web-download.") as folder:
             saved = self.save(folder)
             design = json.loads(saved.read_text())
-            self.assertEqual(design, {"format": "psr-designer-design", "version": 1, "fields": fields, "params": params})
+            self.assertEqual(design, {"format": "psr-designer-design", "version": 1, "decimal_separator": ".",
+                                      "fields": fields, "params": params})
             self.browser.click('[data-action="clear"]')
             self.open_file(saved)
         self.assertEqual(self.fields(), fields)
@@ -272,6 +296,67 @@ class DesignFileTest(PageTest):
                     path.write_text(text)
                     self.open_file(path)
                     self.assertIn(entry, self.status())
+                    self.assertEqual((self.fields(), self.params()), before)
+
+    def set_separator(self, separator):
+        self.browser.evaluate("(() => { const s = document.getElementById('separator'); s.value = '%s';"
+                              " s.dispatchEvent(new Event('change')); })()" % separator)
+
+    def test_number_texts_move_to_the_page_separator(self):
+        # (name, the file's decimal_separator or None, the page's, file texts, texts the page shows)
+        cases = [
+            ("same separator", ".", ".", {"Vf": "0.45", "Vo": "12"}, {"Vf": "0.45", "Vo": "12"}),
+            ("comma to point", ",", ".", {"Vf": "0,45", "Io": "1,5E0"}, {"Vf": "0.45", "Io": "1.5E0"}),
+            ("point to comma", ".", ",", {"Vf": "0.45", "Vref": "-.5"}, {"Vf": "0,45", "Vref": "-,5"}),
+            ("not a number stays", ",", ".", {"Vf": "zero,45", "Vo": "1,2,3"}, {"Vf": "zero,45", "Vo": "1,2,3"}),
+            ("no entry: read as written", None, ".", {"Vf": "0,45"}, {"Vf": "0,45"}),
+        ]
+        with tempfile.TemporaryDirectory(prefix="psr-web-separators.") as folder:
+            for name, entry, page, texts, shown in cases:
+                with self.subTest(name):
+                    self.set_separator(page)
+                    design = {"format": "psr-designer-design", "version": 1, "fields": texts,
+                              "params": {"lp_tol_pct": texts["Vf"]}}
+                    if entry is not None:
+                        design["decimal_separator"] = entry
+                    path = pathlib.Path(folder) / f"{name.replace(' ', '-').replace(':', '')}.json"
+                    path.write_text(json.dumps(design))
+                    self.open_file(path)
+                    fields = self.fields()
+                    self.assertEqual({n: fields[n] for n in shown}, shown)
+                    self.assertEqual(self.params()["lp_tol_pct"], shown["Vf"])
+                    link = self.browser.evaluate("location.href")
+                    self.assertIn(urllib.parse.quote(f'"decimal_separator":"{page}"', safe=""), link)
+
+    def test_a_comma_link_opens_under_a_point(self):
+        self.set_separator(",")
+        self.browser.type_into('[data-field="Vf"]', "0,45")
+        self.browser.click('[data-action="design"]')
+        fields = self.fields()
+        self.assertEqual(fields["Vf"], "0,45")
+        link = self.browser.evaluate("location.href")
+        other = Browser(self.width, self.height)
+        try:
+            other.open(link)
+            if other.evaluate("PsrWorkbench.decimalSeparator()") != ".":
+                self.skipTest("this browser's language writes numbers with another separator")
+            # Every text of a designed page is a number: each moves from ',' to '.'.
+            self.assertEqual(json.loads(other.evaluate(READ_FIELDS)),
+                             {n: t.replace(",", ".") for n, t in fields.items()})
+            self.assertEqual(other.errors, [])
+        finally:
+            other.close()
+
+    def test_bad_separator_entries_are_refused(self):
+        before = self.fields(), self.params()
+        with tempfile.TemporaryDirectory(prefix="psr-web-separators.") as folder:
+            for name, entry in (("two characters", ".,"), ("a digit", "5"), ("a number", 44)):
+                with self.subTest(name):
+                    path = pathlib.Path(folder) / f"{name.replace(' ', '-')}.json"
+                    path.write_text(json.dumps({"format": "psr-designer-design", "version": 1,
+                                                "decimal_separator": entry, "fields": {"Vf": "0,45"}}))
+                    self.open_file(path)
+                    self.assertIn("'decimal_separator' is not one ASCII character", self.status())
                     self.assertEqual((self.fields(), self.params()), before)
 
     def test_link_reproduces_the_design(self):

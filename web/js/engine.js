@@ -18,6 +18,15 @@
   workbench.engineReady = () => module !== null;
 
   workbench.setDecimalSeparator = (separator) => module.setDecimalSeparator(separator);
+  workbench.decimalSeparator = () => module.decimalSeparator();
+
+  // The value of a number text under the current separator, NaN when the
+  // text is not a number.
+  workbench.readNumber = (text) => module.readNumber(text);
+  workbench.usableSeparator = (text) => module.usableSeparator(text);
+  // A text written with the separator from, as the current separator writes
+  // it when it is a number; any other text as it is.
+  workbench.withCurrentSeparator = (text, from) => module.withCurrentSeparator(text, from);
 
   // The answer to the words: the fields (46 texts), the reports asked for,
   // or an error message. Returns {fields, reports, error}.

@@ -99,8 +99,18 @@
       element('h2', {}, bilingual('制作清单', 'Build sheet of the chosen design')), element('div', { class: 'sheet-groups' }, groups)]));
   }
 
+  // The upper divider resistor on the board: the one fitted when rup_kohm
+  // is a number above 0, else the verification's zRup.
+  function fittedRupText() {
+    const fitted = paramInput('rup_kohm');
+    return fitted && workbench.readNumber(fitted.value) > 0 ? fitted.value : null;
+  }
+
   function updateSheet() {
-    for (const cell of document.querySelectorAll('[data-sheet]')) cell.textContent = fieldInput(cell.dataset.sheet).value;
+    for (const cell of document.querySelectorAll('[data-sheet]')) {
+      const name = cell.dataset.sheet;
+      cell.textContent = (name === 'zRup' && fittedRupText()) || fieldInput(name).value;
+    }
   }
 
   const fieldInput = (name) => document.querySelector(`[data-field="${name}"]`);
@@ -138,7 +148,10 @@
       say(`未执行 Not done: ${answer.error}`, 'error');
       return false;
     }
-    writeDesign({ fields: answer.fields });
+    // Snap fits the best candidate's stock Rup, as psr-calc's session does.
+    const best = (answer.reports.snap || [])[0];
+    const params = best && 'Rup' in best ? { rup_kohm: best.Rup } : {};
+    writeDesign({ fields: answer.fields, params });
     workbench.showReports(answer.reports, { fields: answer.fields, params: workbench.paramTexts() });
     const stops = answer.reports.stopped || [];
     if (stops.length > 0) say(stops.map((s) => s.message).join('\n'), 'error');
@@ -147,10 +160,12 @@
     return true;
   };
 
-  // Snap's candidate into the chosen-design inputs, then its verification.
+  // Snap's candidate into the chosen-design inputs and its stock Rup into
+  // rup_kohm, then its verification.
   workbench.useCandidate = function (candidate) {
     const map = { zNp: 'Np', zNs: 'Ns', zNf: 'Nf', zLp: 'Lp', zRs: 'Rs', zRdown: 'Rdown' };
     for (const [field, key] of Object.entries(map)) fieldInput(field).value = candidate[key];
+    paramInput('rup_kohm').value = candidate.Rup;
     workbench.run('verify');
   };
 

@@ -1,13 +1,17 @@
 // The workbench's one way into the calculator: a JSON array of words in, the
-// answer of the JSON Lines mode out; the decimal separator the texts use; and
-// the sign-off parameters that the page offers.
+// answer of the JSON Lines mode out; the decimal separator the texts use and
+// the number rules under it; and the sign-off parameters that the page offers.
 #include <emscripten/bind.h>
 
 #include <nlohmann/json.hpp>
 
+#include <limits>
+#include <optional>
 #include <string>
 
 #include "decimal_separator.hpp"
+#include "extended.hpp"
+#include "text_to_number.hpp"
 #include "json_lines.hpp"
 #include "parameters.hpp"
 
@@ -23,6 +27,24 @@ void SetDecimalSeparator(const std::string& separator) {
 }
 
 std::string DecimalSeparator() { return std::string(1, psr::DecimalSeparator()); }
+
+// The value of a number text with the current separator; NaN when the text
+// is not a number (or lies beyond the double range).
+double ReadNumber(const std::string& text) {
+  const std::optional<psr::Extended> value = psr::ParseDecimal(text, psr::DecimalSeparator());
+  unsigned flags = 0;
+  const double x = value ? psr::ExtToDouble(*value, flags) : std::numeric_limits<double>::quiet_NaN();
+  return flags & psr::kExtOverflow ? std::numeric_limits<double>::quiet_NaN() : x;
+}
+
+// Whether a design's decimal_separator entry names a separator at all.
+bool UsableSeparator(const std::string& text) { return psr::IsUnambiguousSeparator(text); }
+
+// A text written with the separator from, as the current separator writes it
+// when it is a number; any other text as it is.
+std::string WithCurrentSeparator(const std::string& text, const std::string& from) {
+  return from.size() == 1 ? psr::WithSeparator(text, from[0], psr::DecimalSeparator()) : text;
+}
 
 // The parameters in table order: [{"name", "text" (the default, with '.'),
 // "unit", "meaning"}, ...].
@@ -40,5 +62,8 @@ EMSCRIPTEN_BINDINGS(psr_workbench) {
   emscripten::function("answer", &Answer);
   emscripten::function("setDecimalSeparator", &SetDecimalSeparator);
   emscripten::function("decimalSeparator", &DecimalSeparator);
+  emscripten::function("readNumber", &ReadNumber);
+  emscripten::function("usableSeparator", &UsableSeparator);
+  emscripten::function("withCurrentSeparator", &WithCurrentSeparator);
   emscripten::function("parameters", &Parameters);
 }
