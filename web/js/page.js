@@ -190,6 +190,7 @@
     }
     workbench.setDecimalSeparator(separator);
     byId('separator').value = separator;
+    updateSheet();
   }
 
   function saveDesign() {
