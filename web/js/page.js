@@ -175,20 +175,15 @@
     return decimal && decimal.value === ',' ? ',' : '.';
   }
 
-  // A plain number text written with one separator, as the other one writes it.
-  const kNumberWithDot = /^[+-]?[0-9]*\.?[0-9]*(E[+-]?[0-9]+)?$/i;
-  const kNumberWithComma = /^[+-]?[0-9]*,?[0-9]*(E[+-]?[0-9]+)?$/i;
-
-  // The new separator for the calculator, and every text that is a plain
-  // number with the old one rewritten with the new one, so that a switch
-  // keeps the design readable; other texts stay as they are.
+  // The new separator for the calculator, and every text that is a number
+  // with the old one rewritten by the calculator's own rules, so that a
+  // switch keeps the design readable; other texts stay as they are.
   function switchSeparator(separator) {
-    const pattern = separator === ',' ? kNumberWithDot : kNumberWithComma;
-    const old = separator === ',' ? '.' : ',';
-    for (const input of document.querySelectorAll('[data-field], [data-param]')) {
-      if (pattern.test(input.value)) input.value = input.value.replace(old, separator);
-    }
+    const old = workbench.decimalSeparator();
     workbench.setDecimalSeparator(separator);
+    for (const input of document.querySelectorAll('[data-field], [data-param]')) {
+      input.value = workbench.withCurrentSeparator(input.value, old);
+    }
     byId('separator').value = separator;
     updateSheet();
   }

@@ -19,8 +19,6 @@
     return node;
   }
 
-  // A number text of the calculator (its decimal separator, E for the exponent) as a JavaScript number.
-  workbench.numberOf = (text) => Number(String(text).replace(document.getElementById('separator').value, '.'));
 
   const label = (value) => Number(value.toPrecision(4)).toString();
 
@@ -65,7 +63,7 @@
   // The histogram of one tolerance figure, with the worst-case limits, the
   // nominal and the allowed window around the target drawn in.
   workbench.histogram = function (quantity, stats, design) {
-    const n = workbench.numberOf;
+    const n = workbench.readNumber;
     const counts = stats.histogram.counts.map(n);
     const low = n(stats.histogram.low);
     const high = n(stats.histogram.high);
@@ -98,8 +96,8 @@
   // at Kt times the demagnetisation time: primary and secondary current, and
   // the switch voltage with the clamp level.
   function period(title, vb, design) {
-    const n = (name) => workbench.numberOf(design.fields[name]);
-    const p = (name) => workbench.numberOf(design.params[name]);
+    const n = (name) => workbench.readNumber(design.fields[name]);
+    const p = (name) => workbench.readNumber(design.params[name]);
     const inductance = n('zLp') * 1e-3;
     const delay = p('t_delay_ns') * 1e-9 * (1 - p('line_comp_pct') / 100);
     const peak = n('zIpeak') + (vb * delay) / inductance;
@@ -143,8 +141,8 @@
       container.replaceChildren(heading, workbench.element('p', { class: 'reason', text: bulk && bulk.reason ? bulk.reason : 'the bulk valley was not computed' }));
       return;
     }
-    const vbLow = workbench.numberOf(bulk.value);
-    const vbHigh = Math.sqrt(2) * workbench.numberOf(design.fields.ACVmax);
+    const vbLow = workbench.readNumber(bulk.value);
+    const vbHigh = Math.sqrt(2) * workbench.readNumber(design.fields.ACVmax);
     container.replaceChildren(heading, workbench.element('div', { class: 'figures' }, [
       period('Low line (bulk valley)', vbLow, design), period('High line (crest)', vbHigh, design)]));
   };

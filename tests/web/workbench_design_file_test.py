@@ -1,0 +1,171 @@
+"""Design files and links in the workbench page, in a real browser: saved,
+opened again, read and written by psr-calc, moved between decimal
+separators, and broken ones refused without a change."""
+
+import json
+import pathlib
+import subprocess
+import tempfile
+import time
+import urllib.parse
+
+from devtools import Browser
+from workbench_test import CALC, PAGE, READ_FIELDS, READ_PARAMS, READ_STATUS, PageTest
+
+
+class DesignFileTest(PageTest):
+    CHANGED = {"Vo": "12", "Io": "1.5", "Vor": "90", "zNp": "98"}
+
+    def type_changes(self):
+        for name, text in self.CHANGED.items():
+            self.browser.type_into(f'[data-field="{name}"]', text)
+        self.browser.click('[data-action="design"]')
+        return self.fields(), self.params()
+
+    def save(self, folder):
+        """Clicks save and waits for the download; returns its path."""
+        self.browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=folder)
+        self.browser.click("#save-design")
+        saved = pathlib.Path(folder) / "design.psr.json"
+        deadline = time.monotonic() + 10
+        while not saved.exists() and time.monotonic() < deadline:
+            time.sleep(0.05)
+        return saved
+
+    def test_saved_design_opens_to_the_same_texts(self):
+        fields, params = self.type_changes()
+        with tempfile.TemporaryDirectory(prefix="psr-web-download.") as folder:
+            saved = self.save(folder)
+            design = json.loads(saved.read_text())
+            self.assertEqual(design, {"format": "psr-designer-design", "version": 1, "decimal_separator": ".",
+                                      "fields": fields, "params": params})
+            self.browser.click('[data-action="clear"]')
+            self.open_file(saved)
+        self.assertEqual(self.fields(), fields)
+        self.assertEqual(self.params(), params)
+
+    def test_psr_calc_reads_the_saved_file_and_writes_it_alike(self):
+        fields, _ = self.type_changes()
+        with tempfile.TemporaryDirectory(prefix="psr-web-download.") as folder:
+            saved = self.save(folder)
+            again = pathlib.Path(folder) / "again.json"
+            run = subprocess.run([str(CALC), "--decimal-separator=.", "--json", f"--design={saved}",
+                                  f"--save-design={again}"], capture_output=True, text=True)
+            if "unknown field 'line_hz'" in run.stderr:
+                self.skipTest("this psr-calc knows no sign-off parameters")
+            self.assertEqual(run.returncode, 0, run.stderr)
+            self.assertEqual(json.loads(run.stdout), fields)
+            self.assertEqual(again.read_bytes(), saved.read_bytes())
+
+    def open_file(self, path):
+        document = self.browser.call("DOM.getDocument")
+        node = self.browser.call("DOM.querySelector", nodeId=document["root"]["nodeId"], selector="#design-file")
+        self.browser.call("DOM.setFileInputFiles", nodeId=node["nodeId"], files=[str(path)])
+        self.browser.wait_for(f"{READ_STATUS}.includes('{path.name}')")
+
+    def test_broken_design_files_change_nothing(self):
+        cases = [
+            ("not JSON", "{", "not valid JSON"),
+            ("wrong format", '{"format": "other", "version": 1}', "'format'"),
+            ("wrong version", '{"format": "psr-designer-design", "version": 2}', "'version'"),
+            ("number instead of text", '{"format": "psr-designer-design", "version": 1, "fields": {"Vo": 5}}', "'fields.Vo'"),
+            ("unknown field", '{"format": "psr-designer-design", "version": 1, "fields": {"Vx": "5"}}', "'fields.Vx'"),
+            ("unknown parameter", '{"format": "psr-designer-design", "version": 1, "params": {"lp_tol": "5"}}', "'params.lp_tol'"),
+        ]
+        before = self.fields(), self.params()
+        with tempfile.TemporaryDirectory(prefix="psr-web-files.") as folder:
+            for name, text, entry in cases:
+                with self.subTest(name):
+                    path = pathlib.Path(folder) / f"{name.replace(' ', '-')}.json"
+                    path.write_text(text)
+                    self.open_file(path)
+                    self.assertIn(entry, self.status())
+                    self.assertEqual((self.fields(), self.params()), before)
+
+    def set_separator(self, separator):
+        self.browser.evaluate("(() => { const s = document.getElementById('separator'); s.value = '%s';"
+                              " s.dispatchEvent(new Event('change')); })()" % separator)
+
+    def test_number_texts_move_to_the_page_separator(self):
+        # (name, the file's decimal_separator or None, the page's, file texts, texts the page shows)
+        cases = [
+            ("same separator", ".", ".", {"Vf": "0.45", "Vo": "12"}, {"Vf": "0.45", "Vo": "12"}),
+            ("comma to point", ",", ".", {"Vf": "0,45", "Io": "1,5E0"}, {"Vf": "0.45", "Io": "1.5E0"}),
+            ("point to comma", ".", ",", {"Vf": "0.45", "Vref": "-.5"}, {"Vf": "0,45", "Vref": "-,5"}),
+            ("not a number stays", ",", ".", {"Vf": "zero,45", "Vo": "1,2,3"}, {"Vf": "zero,45", "Vo": "1,2,3"}),
+            ("no entry: read as written", None, ".", {"Vf": "0,45"}, {"Vf": "0,45"}),
+        ]
+        with tempfile.TemporaryDirectory(prefix="psr-web-separators.") as folder:
+            for name, entry, page, texts, shown in cases:
+                with self.subTest(name):
+                    self.set_separator(page)
+                    design = {"format": "psr-designer-design", "version": 1, "fields": texts,
+                              "params": {"lp_tol_pct": texts["Vf"]}}
+                    if entry is not None:
+                        design["decimal_separator"] = entry
+                    path = pathlib.Path(folder) / f"{name.replace(' ', '-').replace(':', '')}.json"
+                    path.write_text(json.dumps(design))
+                    self.open_file(path)
+                    fields = self.fields()
+                    self.assertEqual({n: fields[n] for n in shown}, shown)
+                    self.assertEqual(self.params()["lp_tol_pct"], shown["Vf"])
+                    link = self.browser.evaluate("location.href")
+                    self.assertIn(urllib.parse.quote(f'"decimal_separator":"{page}"', safe=""), link)
+
+    def test_a_comma_link_opens_under_a_point(self):
+        self.set_separator(",")
+        self.browser.type_into('[data-field="Vf"]', "0,45")
+        self.browser.click('[data-action="design"]')
+        fields = self.fields()
+        self.assertEqual(fields["Vf"], "0,45")
+        link = self.browser.evaluate("location.href")
+        other = Browser(self.width, self.height)
+        try:
+            other.open(link)
+            if other.evaluate("PsrWorkbench.decimalSeparator()") != ".":
+                self.skipTest("this browser's language writes numbers with another separator")
+            # Every text of a designed page is a number: each moves from ',' to '.'.
+            self.assertEqual(json.loads(other.evaluate(READ_FIELDS)),
+                             {n: t.replace(",", ".") for n, t in fields.items()})
+            self.assertEqual(other.errors, [])
+        finally:
+            other.close()
+
+    def test_bad_separator_entries_are_refused(self):
+        before = self.fields(), self.params()
+        with tempfile.TemporaryDirectory(prefix="psr-web-separators.") as folder:
+            for name, entry in (("two characters", ".,"), ("a digit", "5"), ("a number", 44)):
+                with self.subTest(name):
+                    path = pathlib.Path(folder) / f"{name.replace(' ', '-')}.json"
+                    path.write_text(json.dumps({"format": "psr-designer-design", "version": 1,
+                                                "decimal_separator": entry, "fields": {"Vf": "0,45"}}))
+                    self.open_file(path)
+                    self.assertIn("'decimal_separator' is not one ASCII character", self.status())
+                    self.assertEqual((self.fields(), self.params()), before)
+
+    def test_link_reproduces_the_design(self):
+        fields, params = self.type_changes()
+        link = self.browser.evaluate("location.href")
+        other = Browser(self.width, self.height)
+        try:
+            other.open(link)
+            self.assertEqual(json.loads(other.evaluate(READ_FIELDS)), fields)
+            self.assertEqual(json.loads(other.evaluate(READ_PARAMS)), params)
+            self.assertEqual(other.errors, [])
+        finally:
+            other.close()
+
+    def test_broken_links_change_nothing(self):
+        defaults = self.fields()
+        good = json.dumps({"format": "psr-designer-design", "version": 1, "fields": {"Vo": "12"}})
+        cases = [
+            ("other fragment", "#section-2", "does not start with"),
+            ("bad percent encoding", "#design=%E0%A4%A", "percent-encoded"),
+            ("cut short", "#design=" + urllib.parse.quote(good[:-3]), "not valid JSON"),
+            ("unknown field", "#design=" + urllib.parse.quote(good.replace('"Vo"', '"Vx"')), "'fields.Vx'"),
+        ]
+        for name, fragment, message in cases:
+            with self.subTest(name):
+                self.browser.open(PAGE + fragment)
+                self.assertIn(message, self.status())
+                self.assertEqual(self.fields(), defaults)
