@@ -1,0 +1,246 @@
+#include "parts_library.hpp"
+
+#include <cmath>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "number_to_text.hpp"
+
+namespace psr::app {
+
+std::string_view BuiltInPartsLibraryText();  // defined in the generated source
+
+namespace {
+
+using magnetics::Core;
+using magnetics::Material;
+using magnetics::PartsLibrary;
+using magnetics::Wire;
+using magnetics::WireKind;
+using json = nlohmann::json;
+
+constexpr std::size_t kMaxNameBytes = 64;
+// The largest figure any entry may hold: far above every part of this power
+// range, low enough that no product of two figures overflows.
+constexpr double kLargestFigure = 1e6;
+
+// An entry's fault, thrown inside the parser and caught at its top.
+struct Fault {
+  std::string where;
+  std::string what;
+};
+
+// The deepest nesting of objects and arrays, counted outside strings, so that
+// a deep file is refused before a recursive parser sees it.
+int Nesting(std::string_view text) {
+  int depth = 0;
+  int deepest = 0;
+  bool in_string = false;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const char c = text[k];
+    if (in_string) {
+      if (c == '\\') ++k;
+      else if (c == '"') in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+class EntryReader {
+ public:
+  EntryReader(const json& entry, std::string where, std::set<std::string> keys)
+      : entry_(entry), where_(std::move(where)), keys_(std::move(keys)) {
+    if (!entry_.is_object()) throw Fault{where_, "is not an object"};
+    for (const auto& [key, value] : entry_.items()) {
+      if (!keys_.count(key)) throw Fault{where_, "has the unknown key '" + Escape(key) + "'"};
+    }
+    for (const std::string& key : keys_) {
+      if (!entry_.contains(key)) throw Fault{where_, "has no '" + key + "'"};
+    }
+  }
+
+  std::string Name() {
+    const std::string name = String("name");
+    if (name.empty()) throw Fault{where_, "has an empty name"};
+    if (name.size() > kMaxNameBytes) throw Fault{where_, "has a name longer than 64 bytes"};
+    for (const char c : name) {
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) throw Fault{where_, "has a control character in its name"};
+    }
+    where_ += " '" + name + "'";
+    return name;
+  }
+  std::string String(const char* key) const {
+    const json& v = entry_.at(key);
+    if (!v.is_string()) throw Fault{where_, std::string(key) + " is not a text"};
+    return v.get<std::string>();
+  }
+  // A figure > 0 (or >= 0 when zero is allowed), finite and not absurdly large.
+  double Positive(const char* key, double at_most = kLargestFigure) const {
+    const json& v = entry_.at(key);
+    if (!v.is_number()) throw Fault{where_, std::string(key) + " is not a number"};
+    const double x = v.get<double>();
+    if (!(x > 0 && x <= at_most)) {
+      throw Fault{where_, std::string(key) + " is " + FloatToStr(x) + ", not in (0, " + FloatToStr(at_most) + "]"};
+    }
+    return x;
+  }
+  const json& At(const char* key) const { return entry_.at(key); }
+  const std::string& Where() const { return where_; }
+
+  static std::string Escape(const std::string& text) {
+    std::string out;
+    for (const char c : text.substr(0, kMaxNameBytes)) out += (static_cast<unsigned char>(c) < 0x20 ? '?' : c);
+    return out;
+  }
+
+ private:
+  const json& entry_;
+  std::string where_;
+  std::set<std::string> keys_;
+};
+
+Core ReadCore(const json& entry, const std::string& where) {
+  EntryReader r(entry, where, {"name", "ae_mm2", "le_mm", "ve_mm3", "aw_mm2", "breadth_mm", "height_mm", "mlt_mm",
+                               "surface_cm2", "source"});
+  Core c;
+  c.name = r.Name();
+  c.ae_mm2 = r.Positive("ae_mm2");
+  c.le_mm = r.Positive("le_mm");
+  c.ve_mm3 = r.Positive("ve_mm3");
+  c.aw_mm2 = r.Positive("aw_mm2");
+  c.breadth_mm = r.Positive("breadth_mm");
+  c.height_mm = r.Positive("height_mm");
+  c.mlt_mm = r.Positive("mlt_mm");
+  c.surface_cm2 = r.Positive("surface_cm2");
+  c.source = r.String("source");
+  // By the effective-parameter method Ve = Ae le; a wider gap is a typing error.
+  if (std::fabs(c.ve_mm3 - c.ae_mm2 * c.le_mm) > 0.05 * c.ve_mm3) {
+    throw Fault{r.Where(), "ve_mm3 differs from ae_mm2 x le_mm by more than 5 %"};
+  }
+  if (c.breadth_mm * c.height_mm > c.aw_mm2) throw Fault{r.Where(), "the bobbin's breadth x height exceeds aw_mm2"};
+  return c;
+}
+
+Material ReadMaterial(const json& entry, const std::string& where) {
+  EntryReader r(entry, where, {"name", "mu_i", "bsat_100c_mt", "steinmetz", "source"});
+  Material m;
+  m.name = r.Name();
+  m.mu_i = r.Positive("mu_i");
+  m.bsat_100c_mt = r.Positive("bsat_100c_mt", 3000);
+  m.source = r.String("source");
+  EntryReader s(r.At("steinmetz"), r.Where() + " steinmetz", {"k", "alpha", "beta", "f_min_khz", "f_max_khz"});
+  m.steinmetz = {s.Positive("k"), s.Positive("alpha", 4), s.Positive("beta", 5), s.Positive("f_min_khz"),
+                 s.Positive("f_max_khz")};
+  if (!(m.steinmetz.f_min_khz < m.steinmetz.f_max_khz)) throw Fault{r.Where(), "f_min_khz is not below f_max_khz"};
+  return m;
+}
+
+Wire ReadWire(const json& entry, const std::string& where) {
+  EntryReader r(entry, where, {"name", "diameter_mm", "grade1_mm", "grade2_mm", "awg", "kind", "source"});
+  Wire w;
+  w.name = r.Name();
+  constexpr double kThickestWireMm = 10;
+  w.diameter_mm = r.Positive("diameter_mm", kThickestWireMm);
+  w.grade1_mm = r.Positive("grade1_mm", kThickestWireMm);
+  w.grade2_mm = r.Positive("grade2_mm", kThickestWireMm);
+  if (!(w.diameter_mm <= w.grade1_mm && w.grade1_mm <= w.grade2_mm)) {
+    throw Fault{r.Where(), "needs diameter_mm <= grade1_mm <= grade2_mm"};
+  }
+  const json& awg = r.At("awg");
+  if (!awg.is_null()) {
+    if (!awg.is_number_integer() || awg.get<long long>() < 0 || awg.get<long long>() > 56) {
+      throw Fault{r.Where(), "awg is not null or a whole number from 0 to 56"};
+    }
+    w.awg = static_cast<int>(awg.get<long long>());
+  }
+  const std::string kind = r.String("kind");
+  if (kind != "enamel" && kind != "tiw") throw Fault{r.Where(), "kind is not 'enamel' or 'tiw'"};
+  w.kind = kind == "enamel" ? WireKind::Enamel : WireKind::TripleInsulated;
+  w.source = r.String("source");
+  return w;
+}
+
+template <typename Part>
+void ReadArray(const json& root, const char* key, std::vector<Part>& out,
+               const std::function<Part(const json&, const std::string&)>& read) {
+  if (!root.contains(key)) return;
+  const json& array = root.at(key);
+  if (!array.is_array()) throw Fault{key, "is not an array"};
+  if (array.size() > kMaxEntries) throw Fault{key, "has more than 10000 entries"};
+  std::set<std::string> names;
+  for (std::size_t k = 0; k < array.size(); ++k) {
+    Part part = read(array[k], std::string(key) + "[" + std::to_string(k) + "]");
+    if (!names.insert(part.name).second) {
+      throw Fault{std::string(key) + "[" + std::to_string(k) + "] '" + part.name + "'", "repeats a name of an earlier entry"};
+    }
+    out.push_back(std::move(part));
+  }
+}
+
+template <typename Part>
+void Overlay(std::vector<Part>& base, const std::vector<Part>& user) {
+  for (const Part& part : user) {
+    auto same = std::find_if(base.begin(), base.end(), [&](const Part& b) { return b.name == part.name; });
+    if (same != base.end()) *same = part;
+    else base.push_back(part);
+  }
+}
+
+}  // namespace
+
+PartsLibraryResult ParsePartsLibrary(std::string_view text, std::string_view file) {
+  const std::string prefix = std::string(file) + ": ";
+  if (text.size() > kMaxLibraryBytes) return {std::nullopt, prefix + "is larger than 4 MiB"};
+  if (Nesting(text) > kMaxNesting) return {std::nullopt, prefix + "nests objects and arrays more than 8 deep"};
+  try {
+    const json root = json::parse(text);
+    if (!root.is_object()) throw Fault{"the file", "is not a JSON object"};
+    for (const auto& [key, value] : root.items()) {
+      if (key != "cores" && key != "materials" && key != "wires" && key != "about") {
+        throw Fault{"the file", "has the unknown key '" + EntryReader::Escape(key) + "'"};
+      }
+    }
+    PartsLibrary lib;
+    ReadArray<Core>(root, "cores", lib.cores, ReadCore);
+    ReadArray<Material>(root, "materials", lib.materials, ReadMaterial);
+    ReadArray<Wire>(root, "wires", lib.wires, ReadWire);
+    return {std::move(lib), ""};
+  } catch (const Fault& fault) {
+    return {std::nullopt, prefix + fault.where + ": " + fault.what};
+  } catch (const json::exception& e) {
+    return {std::nullopt, prefix + "not valid JSON (" + e.what() + ")"};
+  } catch (const std::exception& e) {
+    return {std::nullopt, prefix + e.what()};
+  }
+}
+
+PartsLibrary MergeParts(PartsLibrary base, const PartsLibrary& user) {
+  Overlay(base.cores, user.cores);
+  Overlay(base.materials, user.materials);
+  Overlay(base.wires, user.wires);
+  return base;
+}
+
+const PartsLibrary& BuiltInPartsLibrary() {
+  static const PartsLibrary kBuiltIn = [] {
+    PartsLibraryResult parsed = ParsePartsLibrary(BuiltInPartsLibraryText(), "the built-in parts library");
+    // The built-in text is checked by the tests; it cannot fail here.
+    return parsed.library ? *parsed.library : PartsLibrary{};
+  }();
+  return kBuiltIn;
+}
+
+PartsLibraryResult LoadPartsLibrary(std::string_view user_text, std::string_view file) {
+  PartsLibraryResult user = ParsePartsLibrary(user_text, file);
+  if (!user.library) return user;
+  return {MergeParts(BuiltInPartsLibrary(), *user.library), ""};
+}
+
+}  // namespace psr::app
