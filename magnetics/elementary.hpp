@@ -31,7 +31,8 @@ double Pow(double x, double y);
 //   SinhPlusSin(x)  = sinh x + sin x = 2 (x + x^5/5! + x^9/9! + ...)
 //   CoshMinusCos(x) = cosh x - cos x = 2 (x^2/2! + x^6/6! + ...)
 //   SinhMinusSin(x) = sinh x - sin x = 2 (x^3/3! + x^7/7! + ...)
-// For 0 <= x <= kDowellSeriesLimit, within 4 ulp. A larger x is not taken:
+// Within 4 ulp for 0 <= x <= 4 and 16 ulp up to kDowellSeriesLimit; a larger x
+// is not taken:
 // the ratios the layer forms from them are 1 to the last bit there.
 inline constexpr double kDowellSeriesLimit = 40;
 struct CircularHyperbolicSums {
