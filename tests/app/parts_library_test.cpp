@@ -1,0 +1,117 @@
+// The parts library's reader: the built-in file, a user's file over it, and
+// broken, unknown, duplicate, absurd and hostile files, each refused with a
+// message that names the file and the entry, in bounded time.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "parts_library.hpp"
+
+namespace psr::app {
+namespace {
+
+const std::string kCore =
+    R"({"name": "X20", "ae_mm2": 30, "le_mm": 40, "ve_mm3": 1200, "aw_mm2": 40, "breadth_mm": 10, "height_mm": 3,)"
+    R"( "mlt_mm": 35, "surface_cm2": 12, "source": "test"})";
+const std::string kMaterial =
+    R"({"name": "M", "mu_i": 2000, "bsat_100c_mt": 380, "steinmetz": {"k": 1e-6, "alpha": 1.3, "beta": 2.5,)"
+    R"( "f_min_khz": 20, "f_max_khz": 200}, "source": "test"})";
+const std::string kWire =
+    R"({"name": "W", "diameter_mm": 0.2, "grade1_mm": 0.226, "grade2_mm": 0.239, "awg": 32, "kind": "enamel", "source": "t"})";
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return text.replace(at, from.size(), to);
+}
+
+TEST(PartsLibrary, TheBuiltInLibraryReadsWhole) {
+  const PartsLibraryResult r = ParsePartsLibrary(BuiltInPartsLibraryText(), "built-in");
+  ASSERT_TRUE(r.library) << r.error;
+  EXPECT_GE(r.library->cores.size(), 15u);
+  EXPECT_GE(r.library->materials.size(), 2u);
+  EXPECT_EQ(BuiltInPartsLibrary().cores.size(), r.library->cores.size());
+  for (const auto& core : r.library->cores) EXPECT_FALSE(core.source.empty()) << core.name;
+  for (const auto& m : r.library->materials) EXPECT_FALSE(m.source.empty()) << m.name;
+  for (const auto& w : r.library->wires) EXPECT_FALSE(w.source.empty()) << w.name;
+}
+
+TEST(PartsLibrary, AUserFileExtendsAndOverridesByName) {
+  const std::string user = R"({"cores": [)" + kCore + "," + Replace(kCore, R"("X20", "ae_mm2": 30)", R"("RM6", "ae_mm2": 30)") + "]}";
+  const PartsLibraryResult r = LoadPartsLibrary(user, "mine.json");
+  ASSERT_TRUE(r.library) << r.error;
+  const auto& builtin = BuiltInPartsLibrary().cores;
+  ASSERT_EQ(r.library->cores.size(), builtin.size() + 1);
+  EXPECT_EQ(r.library->cores.back().name, "X20");
+  for (std::size_t k = 0; k < builtin.size(); ++k) {
+    EXPECT_EQ(r.library->cores[k].name, builtin[k].name);
+    EXPECT_EQ(r.library->cores[k].ae_mm2, builtin[k].name == "RM6" ? 30 : builtin[k].ae_mm2);
+  }
+  EXPECT_EQ(r.library->wires.size(), BuiltInPartsLibrary().wires.size());
+}
+
+TEST(PartsLibrary, BadFilesAreRefusedNamingTheFileAndTheEntry) {
+  const struct {
+    const char* what;
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {"not JSON", "{", "f.json: not valid JSON"},
+      {"not an object", "[]", "f.json: the file: is not a JSON object"},
+      {"unknown top key", R"({"coers": []})", "f.json: the file: has the unknown key 'coers'"},
+      {"not an array", R"({"cores": {}})", "f.json: cores: is not an array"},
+      {"zero area", R"({"cores": [)" + Replace(kCore, R"("ae_mm2": 30)", R"("ae_mm2": 0)") + "]}",
+       "f.json: cores[0] 'X20': ae_mm2 is 0, not in (0, 1000000]"},
+      {"negative wire", R"({"wires": [)" + Replace(kWire, R"("diameter_mm": 0.2)", R"("diameter_mm": -0.2)") + "]}",
+       "f.json: wires[0] 'W': diameter_mm is -0.2, not in (0, 10]"},
+      {"overflowing figure", R"({"cores": [)" + Replace(kCore, R"("le_mm": 40)", R"("le_mm": 1e999)") + "]}",
+       "f.json: not valid JSON ([json.exception.out_of_range.406] number overflow parsing '1e999')"},
+      {"text for a number", R"({"cores": [)" + Replace(kCore, R"("le_mm": 40)", R"("le_mm": "40")") + "]}",
+       "f.json: cores[0] 'X20': le_mm is not a number"},
+      {"missing key", R"({"cores": [)" + Replace(kCore, R"("mlt_mm": 35, )", "") + "]}", "f.json: cores[0]: has no 'mlt_mm'"},
+      {"unknown key", R"({"cores": [)" + Replace(kCore, R"("mlt_mm": 35,)", R"("mlt_mm": 35, "colour": 1,)") + "]}",
+       "f.json: cores[0]: has the unknown key 'colour'"},
+      {"duplicate", R"({"cores": [)" + kCore + "," + kCore + "]}", "f.json: cores[1] 'X20': repeats a name of an earlier entry"},
+      {"long name", R"({"cores": [)" + Replace(kCore, R"("X20")", "\"" + std::string(65, 'x') + "\"") + "]}",
+       "f.json: cores[0]: has a name longer than 64 bytes"},
+      {"empty name", R"({"cores": [)" + Replace(kCore, R"("X20")", R"("")") + "]}", "f.json: cores[0]: has an empty name"},
+      {"volume unlike area x length", R"({"cores": [)" + Replace(kCore, R"("ve_mm3": 1200)", R"("ve_mm3": 2000)") + "]}",
+       "f.json: cores[0] 'X20': ve_mm3 differs from ae_mm2 x le_mm by more than 5 %"},
+      {"bobbin larger than window", R"({"cores": [)" + Replace(kCore, R"("height_mm": 3)", R"("height_mm": 5)") + "]}",
+       "f.json: cores[0] 'X20': the bobbin's breadth x height exceeds aw_mm2"},
+      {"steinmetz range", R"({"materials": [)" + Replace(kMaterial, R"("f_max_khz": 200)", R"("f_max_khz": 10)") + "]}",
+       "f.json: materials[0] 'M': f_min_khz is not below f_max_khz"},
+      {"steinmetz exponent", R"({"materials": [)" + Replace(kMaterial, R"("beta": 2.5)", R"("beta": 9)") + "]}",
+       "f.json: materials[0] 'M' steinmetz: beta is 9, not in (0, 5]"},
+      {"wire grades", R"({"wires": [)" + Replace(kWire, R"("grade1_mm": 0.226)", R"("grade1_mm": 0.1)") + "]}",
+       "f.json: wires[0] 'W': needs diameter_mm <= grade1_mm <= grade2_mm"},
+      {"wire kind", R"({"wires": [)" + Replace(kWire, R"("kind": "enamel")", R"("kind": "litz")") + "]}",
+       "f.json: wires[0] 'W': kind is not 'enamel' or 'tiw'"},
+      {"awg", R"({"wires": [)" + Replace(kWire, R"("awg": 32)", R"("awg": 32.5)") + "]}",
+       "f.json: wires[0] 'W': awg is not null or a whole number from 0 to 56"},
+      {"deep nesting", std::string(100000, '[') + std::string(100000, ']'), "f.json: nests objects and arrays more than 8 deep"},
+  };
+  for (const auto& c : cases) {
+    const PartsLibraryResult r = LoadPartsLibrary(c.text, "f.json");
+    EXPECT_FALSE(r.library) << c.what;
+    EXPECT_EQ(r.error.substr(0, c.error.size()), c.error) << c.what << ": " << r.error;
+  }
+}
+
+TEST(PartsLibrary, AMillionEntriesAreRefusedBeforeTheyAreParsed) {
+  std::string text = R"({"wires": [)";
+  for (int k = 0; k < 1000000; ++k) text += k ? R"(,{"a":1})" : R"({"a":1})";
+  text += "]}";
+  const PartsLibraryResult r = ParsePartsLibrary(text, "big.json");
+  EXPECT_FALSE(r.library);
+  EXPECT_EQ(r.error, "big.json: is larger than 4 MiB");
+
+  // Under the size limit, too many entries are still refused by count.
+  std::string many = R"({"wires": [)";
+  for (int k = 0; k <= 10000; ++k) many += k ? ",0" : "0";
+  many += "]}";
+  EXPECT_EQ(ParsePartsLibrary(many, "many.json").error, "many.json: wires: has more than 10000 entries");
+}
+
+}  // namespace
+}  // namespace psr::app
