@@ -86,6 +86,7 @@ class EntryReader {
     const json& v = entry_.at(key);
     if (!v.is_number()) throw Fault{where_, std::string(key) + " is not a number"};
     const double x = v.get<double>();
+    if (!std::isfinite(x)) throw Fault{where_, std::string(key) + " is not a finite number"};
     if (!(x > 0 && x <= at_most)) {
       throw Fault{where_, std::string(key) + " is " + FloatToStr(x) + ", not in (0, " + FloatToStr(at_most) + "]"};
     }

@@ -38,7 +38,9 @@ std::optional<std::string> Unusable(const DesignFigures& d) {
       {"lp_tol_pct", d.lp_tol_pct, true}, {"Rs", d.rs_ohm, true},
   };
   for (const auto& f : figures) {
-    if (!(std::isfinite(f.value) && (f.value > 0 || (f.may_be_zero && f.value == 0)))) {
+    // (A figure that is not finite is not written out: it has no number text.)
+    if (!std::isfinite(f.value)) return std::string(f.name) + " is not a finite number";
+    if (!(f.value > 0 || (f.may_be_zero && f.value == 0))) {
       return std::string(f.name) + " is " + Text(f.value) + ", not a positive number";
     }
   }

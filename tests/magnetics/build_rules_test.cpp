@@ -1,0 +1,188 @@
+// The build's refusals, its notes and each check's pass and fail side, and
+// the rules of the build parameters.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "build.hpp"
+#include "magnetics/design_fixture.hpp"
+#include "parts_library.hpp"
+
+namespace psr::magnetics {
+namespace {
+
+BuildReport BuildWith(const std::function<void(DesignFigures&, BuildParameters&)>& change) {
+  DesignFigures d = DefaultDesign();
+  BuildParameters p;
+  change(d, p);
+  return Build(d, p, app::BuiltInPartsLibrary());
+}
+
+bool HasNote(const BuildReport& r, const std::string& start) {
+  for (const std::string& note : r.notes) {
+    if (note.rfind(start, 0) == 0) return true;
+  }
+  return false;
+}
+
+TEST(BuildRules, WhatCannotBeBuiltLeavesOnlyTheReason) {
+  const struct {
+    const char* what;
+    std::function<void(DesignFigures&, BuildParameters&)> change;
+    const char* reason;
+  } cases[] = {
+      {"unknown core", [](DesignFigures&, BuildParameters& p) { p.core = "EE99"; }, "core 'EE99' is not in the parts library"},
+      {"unknown grade", [](DesignFigures&, BuildParameters& p) { p.material = "3X9"; }, "material '3X9' is not in the parts library"},
+      {"zero Lp", [](DesignFigures& d, BuildParameters&) { d.lp_h = 0; }, "Lp is 0, not a positive number"},
+      {"NaN period", [](DesignFigures& d, BuildParameters&) { d.period_s = std::nan(""); }, "T is not a finite number"},
+      {"part turns", [](DesignFigures& d, BuildParameters&) { d.np = 115.5; }, "Np is 115.5, not a whole number of turns up to 100000"},
+      {"huge turns", [](DesignFigures& d, BuildParameters&) { d.ns = 1e9; }, "Ns is 1000000000, not a whole number of turns up to 100000"},
+      {"clamp at Vor", [](DesignFigures& d, BuildParameters&) { d.clamp_ratio = 1; },
+       "clamp_ratio must exceed 1: the clamp must lie above the reflected voltage"},
+      {"no core large enough", [](DesignFigures& d, BuildParameters&) { d.ae_mm2 = 100; },
+       "no core in the parts library has an effective area of at least 100 mm2"},
+      {"a current no wire carries", [](DesignFigures&, BuildParameters& p) { p.j_a_mm2 = 1e-6; },
+       "winding P1: the parts library has no enamelled wire for "},
+  };
+  for (const auto& c : cases) {
+    const BuildReport r = BuildWith(c.change);
+    EXPECT_EQ(r.reason.substr(0, std::string(c.reason).size()), c.reason) << c.what;
+    EXPECT_TRUE(r.windings.empty() && r.checks.empty() && !r.core) << c.what;
+  }
+}
+
+TEST(BuildRules, ChecksHaveAPassAndAFailSide) {
+  const struct {
+    const char* what;
+    std::function<void(DesignFigures&, BuildParameters&)> change;
+    const char* check;
+    BuildVerdict verdict;
+  } cases[] = {
+      {"fill passes on E25", [](DesignFigures&, BuildParameters& p) { p.core = "E25/13/7"; }, "fill", BuildVerdict::Pass},
+      {"fill fails on EFD20", [](DesignFigures&, BuildParameters& p) { p.core = "EFD20/10/7"; }, "fill", BuildVerdict::Fail},
+      {"fill not computed when a turn is wider than the breadth",
+       [](DesignFigures&, BuildParameters& p) { p.core = "RM6", p.margin_mm = 3; }, "fill", BuildVerdict::NotComputed},
+      {"ku passes", [](DesignFigures&, BuildParameters& p) { p.core = "E25/13/7"; }, "ku", BuildVerdict::Pass},
+      {"ku fails", [](DesignFigures&, BuildParameters& p) { p.core = "PQ20/20"; }, "ku", BuildVerdict::Fail},
+      {"temp_rise passes", [](DesignFigures&, BuildParameters&) {}, "temp_rise", BuildVerdict::Pass},
+      {"temp_rise fails", [](DesignFigures&, BuildParameters& p) { p.temp_rise_max_c = 20; }, "temp_rise", BuildVerdict::Fail},
+      {"efficiency passes", [](DesignFigures&, BuildParameters&) {}, "efficiency", BuildVerdict::Pass},
+      {"efficiency fails 2 points short", [](DesignFigures& d, BuildParameters&) { d.efficiency_pct = 87; }, "efficiency",
+       BuildVerdict::Fail},
+      {"efficiency not computed with an absurd bridge", [](DesignFigures&, BuildParameters& p) { p.vf_bridge_v = 50; },
+       "efficiency", BuildVerdict::NotComputed},
+  };
+  for (const auto& c : cases) {
+    const BuildReport r = BuildWith(c.change);
+    ASSERT_EQ(r.reason, "") << c.what;
+    ASSERT_EQ(r.checks.size(), 4u) << c.what;
+    bool found = false;
+    for (const BuildCheck& check : r.checks) {
+      if (check.name != c.check) continue;
+      found = true;
+      EXPECT_EQ(check.verdict, c.verdict) << c.what;
+      EXPECT_EQ(check.reason.empty(), c.verdict != BuildVerdict::NotComputed) << c.what;
+      EXPECT_EQ(check.safety, check.name == "temp_rise") << c.what;
+    }
+    EXPECT_TRUE(found) << c.what;
+  }
+}
+
+TEST(BuildRules, NotesTellWhatTheEngineerShouldKnow) {
+  const struct {
+    const char* what;
+    std::function<void(DesignFigures&, BuildParameters&)> change;
+    const char* note;
+  } cases[] = {
+      {"Ae of a named core", [](DesignFigures&, BuildParameters& p) { p.core = "PQ20/20"; }, "the core's Ae 62 mm2 differs"},
+      {"ESR over the ripple", [](DesignFigures&, BuildParameters&) {}, "the ESR alone gives"},
+      {"grade out of its range", [](DesignFigures&, BuildParameters& p) { p.material = "ferrite for 100-300 kHz"; },
+       "the switching frequency 38.6"},
+      {"no core fits", [](DesignFigures&, BuildParameters& p) { p.ku_max_pct = 1; }, "no core in the parts library fits"},
+      {"ungapped core too weak", [](DesignFigures& d, BuildParameters&) { d.lp_h = 1; }, "the ungapped core gives less than Lp"},
+      {"saturation", [](DesignFigures& d, BuildParameters&) { d.ipk_a = 3; }, "the peak flux density"},
+  };
+  for (const auto& c : cases) {
+    const BuildReport r = BuildWith(c.change);
+    ASSERT_EQ(r.reason, "") << c.what;
+    EXPECT_TRUE(HasNote(r, c.note)) << c.what;
+  }
+  // Within 1 % of the design's Ae, a named core is taken without a word.
+  EXPECT_FALSE(HasNote(BuildWith([](DesignFigures& d, BuildParameters& p) {
+                         d.ae_mm2 = 32.3;
+                         p.core = "E20/10/6";
+                       }),
+                       "the core's Ae"));
+}
+
+TEST(BuildRules, TheMakersFiguresFollowTheDesign) {
+  const BuildReport r = BuildWith([](DesignFigures&, BuildParameters& p) { p.leakage_pct = 2; });
+  EXPECT_EQ(r.lp_uh, 1400);
+  EXPECT_EQ(r.lp_tol_pct, 10);
+  EXPECT_EQ(r.al_tol_pct, 10);
+  EXPECT_EQ(r.leakage_max_uh, 28);
+  EXPECT_EQ(r.hipot_vrms, 3000);
+  EXPECT_EQ(r.windings.front().name, "P1");
+  EXPECT_EQ(r.windings.back().name, "P2");
+  EXPECT_EQ(r.windings.front().turns + r.windings.back().turns, 145);
+}
+
+TEST(BuildParameters, TextsKeepToTheirRules) {
+  const struct {
+    const char* name;
+    const char* text;
+    const char* error;  // empty: accepted
+  } cases[] = {
+      {"j_a_mm2", "4,5", ""},
+      {"j_a_mm2", "0", "'0' must be greater than 0"},
+      {"j_a_mm2", "x", "'x' is not a number with the decimal separator ','"},
+      {"fill_max_pct", "101", "'101' must lie in (0, 100] percent"},
+      {"margin_mm", "-1", "'-1' must not be negative"},
+      {"tapes_between", "1,5", "'1,5' must be a whole number from 0 to 10"},
+      {"tapes_between", "11", "'11' must be a whole number from 0 to 10"},
+      {"temp_ambient_c", "-61", "'-61' must lie in [-60, 150] degC"},
+      {"secondary_wire", "enamel", ""},
+      {"secondary_wire", "litz", "'litz' must be tiw or enamel"},
+      {"order", "simple", ""},
+      {"order", "zigzag", "'zigzag' must be split or simple"},
+      {"core", "EFD20/10/7", ""},
+      {"core", "", "an empty name"},
+      {"material", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "a name longer than 64 bytes"},
+  };
+  for (const auto& c : cases) {
+    BuildParameters p;
+    const std::optional<BuildParam> param = FindBuildParam(c.name);
+    ASSERT_TRUE(param) << c.name;
+    const std::optional<std::string> error = p.Set(*param, c.text, ',');
+    EXPECT_EQ(error.value_or(""), c.error) << c.name << "=" << c.text;
+  }
+  BuildParameters p;
+  ASSERT_EQ(p.Set(BuildParam::j_a_mm2, "4,5", ','), std::nullopt);
+  EXPECT_EQ(p.j_a_mm2, 4.5);
+  EXPECT_FALSE(FindBuildParam("j"));
+}
+
+TEST(BuildParameters, TheDefaultTextsAreTheDefaultValues) {
+  const BuildParameters defaults;
+  BuildParameters read;
+  for (const BuildParamInfo& info : kBuildParamTable) {
+    EXPECT_EQ(read.Set(info.param, info.default_text, '.'), std::nullopt) << info.name;
+  }
+  EXPECT_EQ(read.core, defaults.core);
+  EXPECT_EQ(read.material, defaults.material);
+  for (const auto& [a, b] : {std::pair{read.j_a_mm2, defaults.j_a_mm2}, {read.fill_max_pct, defaults.fill_max_pct},
+                             {read.ku_max_pct, defaults.ku_max_pct}, {read.margin_mm, defaults.margin_mm},
+                             {read.tape_mm, defaults.tape_mm}, {read.leakage_pct, defaults.leakage_pct},
+                             {read.temp_ambient_c, defaults.temp_ambient_c}, {read.temp_rise_max_c, defaults.temp_rise_max_c},
+                             {read.rds_on_ohm, defaults.rds_on_ohm}, {read.vf_bridge_v, defaults.vf_bridge_v},
+                             {read.ripple_mv, defaults.ripple_mv}, {read.esr_mohm, defaults.esr_mohm},
+                             {read.aux_ma, defaults.aux_ma}}) {
+    EXPECT_EQ(a, b);
+  }
+  EXPECT_EQ(read.tapes_between, defaults.tapes_between);
+  EXPECT_EQ(read.secondary_tiw, defaults.secondary_tiw);
+  EXPECT_EQ(read.order, defaults.order);
+}
+
+}  // namespace
+}  // namespace psr::magnetics
