@@ -142,6 +142,17 @@ compare "sign-off with commas" /dev/null --decimal-separator=, Io=2,4 Vf=0,1 Vth
   zLp=1,4 zRs=1,1 t_on_min_us=0,45 design snap check tolerance
 compare "sign-off --jsonl on random designs" "$signoff_table" --jsonl
 compare "sign-off --jsonl --explain on random designs" "$signoff_table" --jsonl --explain
+# The transformer build: every core, both grades and several parameter sets,
+# printed as number texts by a test program built for both machines.
+native_dump=$(dirname "$native_calc")/psr_magnetics_dump
+[ -x "$native_dump" ] || fail "no x86-64 psr_magnetics_dump beside psr-calc (run scripts/build.sh first)"
+native=$("$native_dump")
+arm=$("${qemu[@]}" "$project/bin/psr_magnetics_dump")
+if [ "$native" != "$arm" ]; then
+  diff <(printf '%s\n' "$native") <(printf '%s\n' "$arm") | head -n 20 >>"$log"
+  fail "the magnetics build differs between x86-64 and aarch64"
+fi
+compared=$((compared + $(printf '%s\n' "$native" | wc -l)))
 jq -r '.design.results, .verification.results | to_entries[] | "\(.key)=\(.value)"' tests/data/worked_examples.json \
   >"$build/worked-examples.txt"
 LC_ALL=C "${qemu[@]}" "$calc.aarch64" design verify | grep -Fxf "$build/worked-examples.txt" |
