@@ -1,0 +1,90 @@
+// A published flyback transformer with its construction data put through the
+// build: Power Integrations application note AN-18 (7/96), "Flyback
+// transformer construction guide", Appendix B, margin-wound example (its
+// tables 2 and 5): 85-265 VAC, 12 V 15 W, 100 kHz, EF25 core, 65/6/6 turns,
+// Lp 1884 uH, 3 mm margins. The note's design runs in continuous mode at low
+// line; the build takes the currents as triangles of the same RMS value
+// (secondary 2.25 A, the note's figure, over the duty 0.616 its reflected
+// voltage gives), so the comparison is of construction, not of waveforms.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "build.hpp"
+#include "parts_library.hpp"
+
+namespace psr::magnetics {
+namespace {
+
+DesignFigures An18MarginWound() {
+  DesignFigures d{};
+  d.np = 65;
+  d.ns = 6;
+  d.nf = 6;
+  d.lp_h = 1884e-6;
+  d.period_s = 10e-6;
+  d.t_on_s = 6.16e-6;  // D = VOR / (VOR + VMIN - VDS) = 135 / (135 + 94.2 - 10)
+  d.t_dm_s = 3.84e-6;
+  d.ipk_a = (2.25 / std::sqrt(0.384 / 3)) * (6.0 / 65);  // secondary RMS 2.25 A, referred to the primary
+  d.vb_min_v = 94.2;                                      // 85 VAC on 47 uF, 3 ms conduction, 18.75 W in
+  d.vb_max_v = std::sqrt(2.0) * 265;
+  d.vo_v = 12;
+  d.io_a = 1.25;
+  d.vf_v = 0.4;
+  d.vor_v = (65.0 / 6) * 12.4;
+  d.clamp_ratio = 1.5;  // about the note's 200 V clamp
+  d.ae_mm2 = 52.5;
+  d.efficiency_pct = 80;
+  d.lp_tol_pct = 10;
+  d.rs_ohm = 0;  // the switch senses its own current
+  return d;
+}
+
+TEST(PublishedDesign, An18MarginWoundConstruction) {
+  BuildParameters p;
+  p.core = "E25/13/7";
+  p.margin_mm = 3;
+  p.order = WindingOrder::Simple;  // the note's single-section primary
+  p.secondary_tiw = false;         // margin wound: enamelled secondary
+  p.j_a_mm2 = 8;                   // the note's 243 circular mils per ampere
+  p.aux_ma = 10;                   // its bias winding's at most 10 mA
+  const BuildReport r = Build(An18MarginWound(), p, app::BuiltInPartsLibrary());
+  ASSERT_EQ(r.reason, "");
+
+  // AL: the note's 441 nH/T2 +-5 %; ours is Lp / Np^2 of the same Lp.
+  EXPECT_NEAR(r.al_nh, 441, 441 * 0.05);
+  EXPECT_NEAR(r.gap_mm, 0.135, 0.001);  // the note quotes no gap for the maker
+  ASSERT_EQ(r.windings.size(), 3u);
+  const struct {
+    const char* name;
+    const char* ours;
+    int strands;
+    int layers;
+    double published_mm;  // the note's conductor: 32, 2 x 26 and 24 AWG
+    int published_strands;
+  } rows[] = {
+      {"P", "0.224 mm enamelled", 1, 2, 0.202, 1},
+      {"S", "0.45 mm enamelled", 2, 1, 0.405, 2},
+      {"A", "0.1 mm enamelled", 1, 1, 0.511, 1},
+  };
+  for (std::size_t k = 0; k < 3; ++k) {
+    const Winding& w = r.windings[k];
+    EXPECT_EQ(w.name, rows[k].name);
+    EXPECT_EQ(w.wire->name, rows[k].ours) << w.name;
+    EXPECT_EQ(w.strands, rows[k].strands) << w.name;
+    EXPECT_EQ(w.layers, rows[k].layers) << w.name;
+    if (std::string(w.name) != "A") {
+      // Primary and secondary conductors within one IEC step of the note's AWG.
+      EXPECT_NEAR(w.wire->diameter_mm, rows[k].published_mm, 0.05) << w.name;
+      EXPECT_EQ(w.strands, rows[k].published_strands) << w.name;
+    }
+  }
+  // The note allots 0.5 of its 20 % loss (1.875 W) to the secondary side; it
+  // gives no loss figures of the transformer. Ours, for the closing table:
+  EXPECT_NEAR(r.losses[0].mw, 271, 1);  // copper
+  EXPECT_NEAR(r.losses[1].mw, 784, 1);  // core, at the full swing from 0 (overstated for the note's continuous mode)
+  EXPECT_NEAR(r.fill_pct, 28.7, 0.1);
+}
+
+}  // namespace
+}  // namespace psr::magnetics
