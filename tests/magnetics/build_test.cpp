@@ -147,6 +147,7 @@ TEST(BuildProperties, EveryWindingFitsTheLayersItReports) {
       double height = 0;
       for (const Winding& w : r.windings) {
         SCOPED_TRACE(r.core->name + " " + w.name + " margin " + std::to_string(margin));
+        height += w.layers * w.overall_mm + w.tapes_after * 0.05;
         if (w.turns_per_layer == 0) {
           EXPECT_EQ(Check(r, "fill").verdict, BuildVerdict::NotComputed);
           continue;
@@ -154,7 +155,6 @@ TEST(BuildProperties, EveryWindingFitsTheLayersItReports) {
         EXPECT_LE(w.turns_per_layer * w.strands * w.overall_mm, usable);
         EXPECT_LE(w.turns, w.turns_per_layer * w.layers);
         EXPECT_GT(w.turns, w.turns_per_layer * (w.layers - 1));
-        height += w.layers * w.overall_mm + w.tapes_after * 0.05;
       }
       EXPECT_NEAR(r.winding_height_mm, height, 1e-12);
     }
