@@ -1,6 +1,6 @@
 // Prints the build of the default design on every core of the built-in
-// library, and under a few parameter sets, as number texts: the check on
-// aarch64 compares this output byte for byte with the x86-64 one.
+// library in every grade, and under a few parameter sets, as number texts:
+// the check on aarch64 compares this output byte for byte with the x86-64 one.
 #include <cstdio>
 #include <string>
 
@@ -37,11 +37,11 @@ void Print(const BuildReport& r) {
 
 int main() {
   const PartsLibrary& lib = psr::app::BuiltInPartsLibrary();
-  for (const char* material : {"first", "ferrite for 100-300 kHz"}) {
+  for (const Material& material : lib.materials) {
     for (const Core& core : lib.cores) {
       BuildParameters p;
       p.core = core.name;
-      p.material = material;
+      p.material = material.name;
       Print(Build(DefaultDesign(), p, lib));
     }
   }
