@@ -63,12 +63,12 @@ TEST(BuildRules, ChecksHaveAPassAndAFailSide) {
       {"fill not computed when a turn is wider than the breadth",
        [](DesignFigures&, BuildParameters& p) { p.core = "RM6", p.margin_mm = 3; }, "fill", BuildVerdict::NotComputed},
       {"ku passes", [](DesignFigures&, BuildParameters& p) { p.core = "E25/13/7"; }, "ku", BuildVerdict::Pass},
-      {"ku fails", [](DesignFigures&, BuildParameters& p) { p.core = "PQ20/20"; }, "ku", BuildVerdict::Fail},
+      {"ku fails on RM6", [](DesignFigures&, BuildParameters& p) { p.core = "RM6"; }, "ku", BuildVerdict::Fail},
       {"temp_rise passes", [](DesignFigures&, BuildParameters&) {}, "temp_rise", BuildVerdict::Pass},
       {"temp_rise fails", [](DesignFigures&, BuildParameters& p) { p.temp_rise_max_c = 20; }, "temp_rise", BuildVerdict::Fail},
       {"efficiency passes", [](DesignFigures&, BuildParameters&) {}, "efficiency", BuildVerdict::Pass},
-      {"efficiency fails 2 points short", [](DesignFigures& d, BuildParameters&) { d.efficiency_pct = 87; }, "efficiency",
-       BuildVerdict::Fail},
+      {"efficiency fails over 2 points short", [](DesignFigures& d, BuildParameters&) { d.efficiency_pct = 88; },
+       "efficiency", BuildVerdict::Fail},
       {"efficiency not computed with an absurd bridge", [](DesignFigures&, BuildParameters& p) { p.vf_bridge_v = 50; },
        "efficiency", BuildVerdict::NotComputed},
   };
@@ -94,10 +94,11 @@ TEST(BuildRules, NotesTellWhatTheEngineerShouldKnow) {
     std::function<void(DesignFigures&, BuildParameters&)> change;
     const char* note;
   } cases[] = {
-      {"Ae of a named core", [](DesignFigures&, BuildParameters& p) { p.core = "PQ20/20"; }, "the core's Ae 62 mm2 differs"},
+      {"Ae of a named core", [](DesignFigures&, BuildParameters& p) { p.core = "RM8"; },
+       "the core's Ae 64 mm2 differs"},
       {"ESR over the ripple", [](DesignFigures&, BuildParameters&) {}, "the ESR alone gives"},
-      {"grade out of its range", [](DesignFigures&, BuildParameters& p) { p.material = "ferrite for 100-300 kHz"; },
-       "the switching frequency 38.6"},
+      {"grade out of its range", [](DesignFigures& d, BuildParameters&) { d.period_s = 1 / 20e3; },
+       "the switching frequency 20 kHz"},
       {"no core fits", [](DesignFigures&, BuildParameters& p) { p.ku_max_pct = 1; }, "no core in the parts library fits"},
       {"ungapped core too weak", [](DesignFigures& d, BuildParameters&) { d.lp_h = 1; }, "the ungapped core gives less than Lp"},
       {"saturation", [](DesignFigures& d, BuildParameters&) { d.ipk_a = 3; }, "the peak flux density"},

@@ -7,7 +7,8 @@ the parts library from data/parts_library.json and uses Python's own math
 1e-12, not to the last digit: the test compares them with a relative
 tolerance of 1e-9.
 
-Usage: tests/magnetics/model.py   (prints the table of cases as C++ rows)
+Usage: tests/magnetics/model.py   (prints the table of cases as C++ rows,
+then the published design's figures for published_design_test.cpp)
 """
 import json
 import math
@@ -134,10 +135,20 @@ def build(ds, **changes):
     raise SystemExit("no core fits")
 
 
+def an18_margin_wound():
+    """The published design of tests/magnetics/published_design_test.cpp:
+    AN-18's margin-wound example with its secondary RMS current taken as a
+    triangle's."""
+    ipk = (2.25 / math.sqrt(0.384 / 3)) * (6.0 / 65)
+    return dict(np=65, ns=6, nf=6, lp=1884e-6, ipk=ipk, vb_min=94.2, vb_max=math.sqrt(2.0) * 265, T=10e-6,
+                t_on=6.16e-6, t_dm=3.84e-6, vo=12, io=1.25, vf=0.4, vor=(65.0 / 6) * 12.4, clamp=1.5, ae=52.5,
+                eff=80, lp_tol=10, rs=0)
+
+
 CASES = [
     ("defaults, core auto", {}),
     ("EFD20/10/7", dict(core="EFD20/10/7")),
-    ("PQ20/20, second grade", dict(core="PQ20/20", material="ferrite for 100-300 kHz")),
+    ("RM8, second grade", dict(core="RM8", material="ferrite for 25-300 kHz")),
     ("E20/10/6, simple order, enamelled secondary", dict(core="E20/10/6", split=False, tiw=False)),
     ("auto with 1 mm margins and ESR 5 mOhm", dict(margin=1.0, esr=5.0)),
     ("auto at 4 A/mm2", dict(j=4.0)),
@@ -153,3 +164,6 @@ if __name__ == "__main__":
         print('    {"%s", "%s", %s, %s, %s, %s, %s, %s, %s, %s, %s, %s,\n     {%s}},' % (
             label, r["core"], t(r["gap_mm"]), t(r["fill"]), t(r["ku"]), t(r["copper"]), t(r["core_loss"]),
             t(r["rise"]), t(r["clamp_mw"]), t(r["clamp_kohm"]), cap, t(r["eff"]), wnd))
+    r = build(an18_margin_wound(), core="E25/13/7", margin=3.0, split=False, tiw=False, j=8.0, aux_ma=10.0)
+    print("AN-18 margin wound: gap %s copper %s core %s fill %s windings %s" % (
+        t(r["gap_mm"]), t(r["copper"]), t(r["core_loss"]), t(r["fill"]), r["windings"]))

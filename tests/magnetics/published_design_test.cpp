@@ -53,7 +53,12 @@ TEST(PublishedDesign, An18MarginWoundConstruction) {
 
   // AL: the note's 441 nH/T2 +-5 %; ours is Lp / Np^2 of the same Lp.
   EXPECT_NEAR(r.al_nh, 441, 441 * 0.05);
-  EXPECT_NEAR(r.gap_mm, 0.135, 0.001);  // the note quotes no gap for the maker
+  // The note's basic-insulation tape width WTB 9.1 mm is its bobbin width BW
+  // 15.1 mm (the library's breadth of this former) less the two margins.
+  EXPECT_NEAR(r.core->breadth_mm - 2 * p.margin_mm, 9.1, 1e-9);
+  // The note quotes no gap (the maker grinds to AL). Ours, with the core's
+  // effective permeability and fringing; tests/magnetics/model.py prints it.
+  EXPECT_NEAR(r.gap_mm, 0.1177476464690126, 1e-9);
   ASSERT_EQ(r.windings.size(), 3u);
   const struct {
     const char* name;
@@ -62,10 +67,19 @@ TEST(PublishedDesign, An18MarginWoundConstruction) {
     int layers;
     double published_mm;  // the note's conductor: 32, 2 x 26 and 24 AWG
     int published_strands;
+    double step_mm;  // how far ours may lie from it, and why below
   } rows[] = {
-      {"P", "0.224 mm enamelled", 1, 2, 0.202, 1},
-      {"S", "0.45 mm enamelled", 2, 1, 0.405, 2},
-      {"A", "0.1 mm enamelled", 1, 1, 0.511, 1},
+      // 32 AWG (0.202) lies between the library's 0.193 and 0.213 mm: ours is
+      // the next size up, as the note's 243 circular mils per ampere asks.
+      {"P", "0.213 mm enamelled", 1, 2, 0.202, 1, 0.02},
+      // The note's pair of 26 AWG has 7 % less copper than its own 243
+      // circular mils per ampere ask (224.7, accepted as within 10 %). Ours
+      // keeps 8 A/mm2: the library's 0.417 mm pair is 3 % short of it, so
+      // the pair is of 0.457 mm, two sizes above the note's.
+      {"S", "0.457 mm enamelled", 2, 1, 0.405, 2, 0.06},
+      // The note fills the breadth with a bifilar 24 AWG; ours sizes the bias
+      // winding for its current only.
+      {"A", "0.102 mm enamelled", 1, 1, 0.511, 1, 0},
   };
   for (std::size_t k = 0; k < 3; ++k) {
     const Winding& w = r.windings[k];
@@ -73,17 +87,20 @@ TEST(PublishedDesign, An18MarginWoundConstruction) {
     EXPECT_EQ(w.wire->name, rows[k].ours) << w.name;
     EXPECT_EQ(w.strands, rows[k].strands) << w.name;
     EXPECT_EQ(w.layers, rows[k].layers) << w.name;
-    if (std::string(w.name) != "A") {
-      // Primary and secondary conductors within one IEC step of the note's AWG.
-      EXPECT_NEAR(w.wire->diameter_mm, rows[k].published_mm, 0.05) << w.name;
+    if (rows[k].step_mm > 0) {
+      EXPECT_GE(w.wire->diameter_mm, rows[k].published_mm) << w.name;
+      EXPECT_NEAR(w.wire->diameter_mm, rows[k].published_mm, rows[k].step_mm) << w.name;
       EXPECT_EQ(w.strands, rows[k].published_strands) << w.name;
     }
   }
   // The note allots 0.5 of its 20 % loss (1.875 W) to the secondary side; it
-  // gives no loss figures of the transformer. Ours, for the closing table:
-  EXPECT_NEAR(r.losses[0].mw, 271, 1);  // copper
-  EXPECT_NEAR(r.losses[1].mw, 784, 1);  // core, at the full swing from 0 (overstated for the note's continuous mode)
-  EXPECT_NEAR(r.fill_pct, 28.7, 0.1);
+  // gives no loss figures of the transformer. Ours, for the closing table, as
+  // tests/magnetics/model.py prints them: the core loss is at the full swing
+  // from 0 (overstated for the note's continuous mode) on the grade's loss
+  // limits, not its typical losses.
+  EXPECT_NEAR(r.losses[0].mw, 276.42887824710834, 1e-9 * 276);   // copper
+  EXPECT_NEAR(r.losses[1].mw, 1249.2552921609329, 1e-9 * 1249);  // core
+  EXPECT_NEAR(r.fill_pct, 31.975609756097562, 1e-9 * 32);
 }
 
 }  // namespace
