@@ -61,20 +61,18 @@ FORMERS = {
 
 # Effective parameters (IEC 60205) read from makers' data sheets: Ae mm2,
 # le mm, Ve mm3, and the document and table they stand in.
+FERROXCUBE_SHEET = "Ferroxcube data sheet {} (2008 Sep 01), table 'Effective core parameters'"
+SIEMENS_BOOK = "Siemens Matsushita Components data book, {} core page, 'Magnetic characteristics (per set)'"
+EPCOS_RM_SHEET = "EPCOS data sheet {} core (08/01), 'Magnetic characteristics (per set)'"
+NO_HOLE = ", core without centre hole"
 MAKER_EFFECTIVE = {
-    "E13/7/4": (12.4, 29.7, 369, "Ferroxcube data sheet E13/7/4 (2008 Sep 01), table 'Effective core parameters'"),
-    "EFD15/8/5": (15.0, 34.0, 510, "Siemens Matsushita Components data book, EFD 15/8/5 core page, "
-                                   "'Magnetic characteristics (per set)'"),
-    "EFD20/10/7": (31.0, 47.0, 1460, "Ferroxcube data sheet EFD20/10/7 (2008 Sep 01), table 'Effective core "
-                                     "parameters'"),
-    "RM4": (13.0, 22.0, 286, "Siemens Matsushita Components data book, RM 4 core page, 'Magnetic characteristics "
-                             "(per set)', core without centre hole"),
-    "RM5": (23.8, 22.1, 526, "EPCOS data sheet RM 5 core (08/01), 'Magnetic characteristics (per set)', core "
-                             "without centre hole"),
-    "RM6": (36.6, 28.6, 1050, "EPCOS data sheet RM 6 core (08/01), 'Magnetic characteristics (per set)', core "
-                              "without centre hole"),
-    "RM8": (64.0, 38.0, 2430, "EPCOS data sheet RM 8 core (08/01), 'Magnetic characteristics (per set)', core "
-                              "without centre hole"),
+    "E13/7/4": (12.4, 29.7, 369, FERROXCUBE_SHEET.format("E13/7/4")),
+    "EFD15/8/5": (15.0, 34.0, 510, SIEMENS_BOOK.format("EFD 15/8/5")),
+    "EFD20/10/7": (31.0, 47.0, 1460, FERROXCUBE_SHEET.format("EFD20/10/7")),
+    "RM4": (13.0, 22.0, 286, SIEMENS_BOOK.format("RM 4") + NO_HOLE),
+    "RM5": (23.8, 22.1, 526, EPCOS_RM_SHEET.format("RM 5") + NO_HOLE),
+    "RM6": (36.6, 28.6, 1050, EPCOS_RM_SHEET.format("RM 6") + NO_HOLE),
+    "RM8": (64.0, 38.0, 2430, EPCOS_RM_SHEET.format("RM 8") + NO_HOLE),
 }
 
 # A coil former's own figures where its maker's sheet was read.
