@@ -167,3 +167,5 @@ if __name__ == "__main__":
     r = build(an18_margin_wound(), core="E25/13/7", margin=3.0, split=False, tiw=False, j=8.0, aux_ma=10.0)
     print("AN-18 margin wound: gap %s copper %s core %s fill %s windings %s" % (
         t(r["gap_mm"]), t(r["copper"]), t(r["core_loss"]), t(r["fill"]), r["windings"]))
+    r = build(an18_margin_wound(), core="E25/13/7", split=False, tiw=True, j=8.0, aux_ma=10.0)
+    print("AN-18 triple-insulated secondary: %s x %d" % (r["windings"][1][1], r["windings"][1][2]))

@@ -103,5 +103,33 @@ TEST(PublishedDesign, An18MarginWoundConstruction) {
   EXPECT_NEAR(r.fill_pct, 31.975609756097562, 1e-9 * 32);
 }
 
+// The note's second example, the triple-insulated wire design (its page 29),
+// keeps the supply and so the secondary's 2.25 A RMS, and winds the
+// secondary of two strands of 26 AWG triple-insulated wire (224.7 circular
+// mils per ampere, accepted as within 10 % of its primary's 243). Only this
+// choice of that example is compared: its core, turns and inductance were
+// not read, so it is not reproduced as a design of its own. The secondary's
+// wire depends only on its current, the density and the skin depth, so the
+// margin-wound example's figures stand in for it.
+TEST(PublishedDesign, An18TripleInsulatedSecondary) {
+  BuildParameters p;
+  p.core = "E25/13/7";
+  p.order = WindingOrder::Simple;
+  p.j_a_mm2 = 8;
+  p.aux_ma = 10;
+  const BuildReport r = Build(An18MarginWound(), p, app::BuiltInPartsLibrary());
+  ASSERT_EQ(r.reason, "");
+  ASSERT_EQ(r.windings.size(), 3u);
+  const Winding& s = r.windings[1];
+  ASSERT_EQ(s.name, "S");
+  EXPECT_EQ(s.wire->kind, WireKind::TripleInsulated);
+  // As with the enamelled pair: the library's 0.4 mm pair is 11 % short of
+  // 8 A/mm2, so ours is the next size up, one step above the note's 0.405 mm.
+  EXPECT_EQ(s.wire->name, "0.45 mm triple-insulated");
+  EXPECT_EQ(s.strands, 2);
+  EXPECT_GE(s.wire->diameter_mm, 0.405);
+  EXPECT_NEAR(s.wire->diameter_mm, 0.405, 0.05);
+}
+
 }  // namespace
 }  // namespace psr::magnetics
