@@ -61,6 +61,9 @@ FORMERS = {
 
 # Effective parameters (IEC 60205) read from makers' data sheets: Ae mm2,
 # le mm, Ve mm3, and the document and table they stand in.
+# No EPC or PQ core is here: no document giving their effective parameters
+# (a maker's sheet, or a note or book that lists them) could be read, and
+# rule 2 of tools/parts_library.py covers E and EFD shapes only.
 FERROXCUBE_SHEET = "Ferroxcube data sheet {} (2008 Sep 01), table 'Effective core parameters'"
 SIEMENS_BOOK = "Siemens Matsushita Components data book, {} core page, 'Magnetic characteristics (per set)'"
 EPCOS_RM_SHEET = "EPCOS data sheet {} core (08/01), 'Magnetic characteristics (per set)'"
