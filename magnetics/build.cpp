@@ -115,6 +115,9 @@ BuildReport BuildOn(const DesignFigures& d, const BuildParameters& p, const Part
   r.lp_test_khz = kLpTestKhz;
   r.leakage_max_uh = (p.leakage_pct * r.lp_uh) / 100;
   r.hipot_vrms = kHipotReinforcedVrms;
+  r.rs_ohm = d.rs_ohm;
+  r.rup_kohm = d.rup_kohm;
+  r.rdown_kohm = d.rdown_kohm;
   return r;
 }
 

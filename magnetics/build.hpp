@@ -44,6 +44,7 @@ struct Winding {
   int strands;
   int turns_per_layer;
   int layers;
+  double height_mm;   // the height its layers take in the window
   bool starts_left;
   bool finishes_left;
   int tapes_after;
@@ -55,6 +56,13 @@ struct Winding {
 };
 
 enum class BuildVerdict { Pass, Fail, NotComputed };
+// What to change so that a failed check passes: a field or parameter named
+// as in words, the relation its new value must keep ("<=", ">="), the value.
+struct BuildHint {
+  std::string change;
+  std::string relation;
+  double value;
+};
 struct BuildCheck {
   std::string name;  // fill, ku, temp_rise, efficiency
   BuildVerdict verdict;
@@ -63,6 +71,7 @@ struct BuildCheck {
   std::string unit;
   bool safety;
   std::string reason;  // why not computed; empty otherwise
+  std::optional<BuildHint> hint;  // for a failed check whose fix is one figure
 };
 
 struct LossTerm {
@@ -116,6 +125,10 @@ struct BuildReport {
   double lp_test_khz = 0;
   double leakage_max_uh = 0;
   double hipot_vrms = 0;
+  // The stock resistors of the board side, as the design has them.
+  double rs_ohm = 0;
+  double rup_kohm = 0;
+  double rdown_kohm = 0;
 };
 
 // Builds the transformer for the design on the library's parts. A parameter

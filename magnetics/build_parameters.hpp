@@ -113,6 +113,11 @@ struct BuildParameters {
   // separator) and sets the parameter when it keeps to its rule; otherwise
   // returns a one-line reason and changes nothing.
   std::optional<std::string> Set(BuildParam p, std::string_view text, char separator);
+  // The value as a text that Set reads back: a name or choice as it is, a
+  // number with FloatToStr.
+  std::string Text(BuildParam p) const;
+
+  friend bool operator==(const BuildParameters&, const BuildParameters&) = default;
 };
 
 }  // namespace psr::magnetics

@@ -38,7 +38,7 @@ Currents CurrentsOf(const DesignFigures& d, const BuildParameters& p) {
 std::string Text(double x) { return FloatToStr(x); }
 
 BuildCheck AtMost(const char* name, double value, double limit, const char* unit, bool safety) {
-  return {name, value <= limit ? BuildVerdict::Pass : BuildVerdict::Fail, value, limit, unit, safety, ""};
+  return {name, value <= limit ? BuildVerdict::Pass : BuildVerdict::Fail, value, limit, unit, safety, "", std::nullopt};
 }
 
 struct WindingPlan {
@@ -97,6 +97,7 @@ std::optional<std::string> LayAndLoseWindings(const DesignFigures& d, const Buil
     out.strands = choice->strands;
     out.turns_per_layer = lay.turns_per_layer;
     out.layers = lay.layers;
+    out.height_mm = lay.height_mm;
     out.starts_left = true;
     out.finishes_left = lay.layers % 2 == 0;
     out.tapes_after = p.tapes_between;
@@ -135,7 +136,7 @@ std::optional<std::string> LayAndLoseWindings(const DesignFigures& d, const Buil
   r.hot_spot_c = p.temp_ambient_c + r.temp_rise_c;
 
   BuildCheck fill = AtMost("fill", r.fill_pct, p.fill_max_pct, "%", false);
-  if (!unfit.empty()) fill = {"fill", BuildVerdict::NotComputed, 0, p.fill_max_pct, "%", false, unfit};
+  if (!unfit.empty()) fill = {"fill", BuildVerdict::NotComputed, 0, p.fill_max_pct, "%", false, unfit, std::nullopt};
   r.checks.push_back(fill);
   r.checks.push_back(AtMost("ku", r.ku_pct, p.ku_max_pct, "%", false));
   r.checks.push_back(AtMost("temp_rise", r.temp_rise_c, p.temp_rise_max_c, "degC", true));
@@ -187,7 +188,7 @@ void EstimateAroundTheTransformer(const DesignFigures& d, const BuildParameters&
   const double bridge_share = (2 * p.vf_bridge_v) / d.vb_min_v;
   if (!(bridge_share < 1)) {
     r.checks.push_back({"efficiency", BuildVerdict::NotComputed, 0, d.efficiency_pct - kEfficiencyShortfallPts, "%",
-                        false, "the bridge's drop is not below half the valley voltage"});
+                        false, "the bridge's drop is not below half the valley voltage", std::nullopt});
     return;
   }
   const double pin_w = (po_w + others_mw / 1000) / (1 - bridge_share);
@@ -197,8 +198,13 @@ void EstimateAroundTheTransformer(const DesignFigures& d, const BuildParameters&
   r.input_power_w = po_w + total_mw / 1000;
   r.efficiency_est_pct = (po_w / r.input_power_w) * 100;
   const double limit = d.efficiency_pct - kEfficiencyShortfallPts;
-  r.checks.push_back({"efficiency", r.efficiency_est_pct >= limit ? BuildVerdict::Pass : BuildVerdict::Fail,
-                      r.efficiency_est_pct, limit, "%", false, ""});
+  BuildCheck efficiency{"efficiency", r.efficiency_est_pct >= limit ? BuildVerdict::Pass : BuildVerdict::Fail,
+                        r.efficiency_est_pct, limit, "%", false, "", std::nullopt};
+  // The design was sized on a figure it will not reach: size it again on the
+  // estimate. (The estimate moves with the new design; the shortfall allowed
+  // absorbs that move, where a hint at the edge, estimate + 2, would not.)
+  if (efficiency.verdict == BuildVerdict::Fail) efficiency.hint = BuildHint{"efficiency", "<=", r.efficiency_est_pct};
+  r.checks.push_back(efficiency);
 }
 
 }  // namespace psr::magnetics
