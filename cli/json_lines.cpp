@@ -64,7 +64,7 @@ class WordArrayReader {
 
   // The answer once the parse has ended; valid_bytes is false when the line
   // holds a byte that no JSON text may hold (a raw NUL).
-  std::string Answer(bool valid_bytes, bool explain, const signoff::Parameters& base) const {
+  std::string Answer(bool valid_bytes, bool explain, const ParameterSet& base) const {
     if (invalid_ || !valid_bytes) return ErrorLine(kNotJson);
     if (problem_) return ErrorLine(*problem_);
     if (std::optional<WordError> error = CheckParameters(actions_, base)) return ErrorLine(error->message);
@@ -94,7 +94,7 @@ std::string TooLongLine(std::size_t max_line_bytes) {
 
 }  // namespace
 
-std::string AnswerJsonLine(std::string_view line, bool explain, const signoff::Parameters& base) {
+std::string AnswerJsonLine(std::string_view line, bool explain, const ParameterSet& base) {
   WordArrayReader words;
   nlohmann::json::sax_parse(line.begin(), line.end(), &words);
   // The parser takes a NUL byte for the end of its input.

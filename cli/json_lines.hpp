@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "parameters.hpp"
+#include "signoff_session.hpp"
 
 namespace psr::cli {
 
@@ -19,14 +19,14 @@ inline constexpr std::size_t kDefaultMaxLineBytes = std::size_t{16} * 1024 * 102
 // fields after the words were applied to a fresh default field set, or
 // {"error": "..."} when the line is not a JSON array of strings or one of
 // its words is unknown. With any sign-off word the answer holds the fields
-// and the reports, starting from the parameters base. With explain, the
+// and the reports, starting from base. With explain, the
 // object ends with the "stopped" entry when a design or verification stopped.
-std::string AnswerJsonLine(std::string_view line, bool explain = false, const signoff::Parameters& base = {});
+std::string AnswerJsonLine(std::string_view line, bool explain = false, const ParameterSet& base = {});
 
 struct JsonLinesOptions {
   std::size_t max_line_bytes = kDefaultMaxLineBytes;
   bool explain = false;
-  signoff::Parameters parameters = {};  // the sign-off parameters each line starts from
+  ParameterSet parameters = {};  // the parameters and parts library each line starts from
 };
 
 enum class JsonLinesEnd {

@@ -16,6 +16,7 @@
 #include "fd_streams.hpp"
 #include "json_lines.hpp"
 #include "line_escape.hpp"
+#include "library_file.hpp"
 #include "profile.hpp"
 #include "signoff_output.hpp"
 #include "signoff_session.hpp"
@@ -27,9 +28,10 @@ constexpr int kExitIoError = 1;  // the input could not be read or the output no
 constexpr int kExitUsage = 2;
 
 constexpr const char* kUsage =
-    "Usage: psr-calc [--decimal-separator=C] [--profile=FILE] [--json [--explain]]\n"
+    "Usage: psr-calc [--decimal-separator=C] [--profile=FILE] [--library=FILE] [--json [--explain]]\n"
     "                [--design=FILE] [--save-design=FILE] [--max-file-bytes=N] [WORD...]\n"
-    "       psr-calc [--decimal-separator=C] [--profile=FILE] [--explain] [--max-line-bytes=N] --jsonl\n"
+    "       psr-calc [--decimal-separator=C] [--profile=FILE] [--library=FILE] [--explain]\n"
+    "                [--max-line-bytes=N] --jsonl\n"
     "\n"
     "Starts from the default field texts and applies the words left to right:\n"
     "  NAME=TEXT   sets the text of the field NAME (case-sensitive)\n"
@@ -41,7 +43,11 @@ constexpr const char* kUsage =
     "              candidates, writes the best into the verification panel and\n"
     "              fits its stock upper resistor (rup_kohm)\n"
     "  tolerance   worst case and Monte Carlo spread of the CC point and of Vo\n"
-    "  name=TEXT   sets a sign-off parameter (listed below)\n"
+    "  build       verifies the chosen design and builds its transformer on the\n"
+    "              parts library: core, gap, wires, window fit, losses, clamp,\n"
+    "              output capacitor and a winding specification; check then\n"
+    "              also checks fill, ku, temp_rise and efficiency\n"
+    "  name=TEXT   sets a sign-off or build parameter (listed below)\n"
     "Then prints the 46 fields in table order, one NAME=TEXT line each, and a\n"
     "section for each sign-off report; in a\n"
     "text, backslash and control characters are written as \\\\, \\n, \\r, \\t\n"
@@ -52,8 +58,12 @@ constexpr const char* kUsage =
     "                         not a digit, sign, exponent letter, white space or\n"
     "                         control character (default: the locale's decimal\n"
     "                         point, else '.')\n"
-    "  --profile=FILE         start from the sign-off parameters in FILE, a JSON\n"
-    "                         object of names to number texts with '.'\n"
+    "  --profile=FILE         start from the sign-off and build parameters in\n"
+    "                         FILE, a JSON object of names to texts, numbers\n"
+    "                         with '.'\n"
+    "  --library=FILE         add the cores, materials and wires of the parts\n"
+    "                         library FILE to the built-in ones; an entry of\n"
+    "                         the same name replaces the built-in one\n"
     "  --json                 print one JSON object of NAME to TEXT instead; with\n"
     "                         sign-off words {\"fields\": {...}, \"check\": ...}\n"
     "  --design=FILE          start from the design in FILE (a design file as the\n"
@@ -76,15 +86,16 @@ constexpr const char* kUsage =
     "                         (default 16777216)\n"
     "  --help                 print this help\n"
     "\n"
-    "--design, --profile and --save-design may each be given once.\n"
+    "--design, --profile, --library and --save-design may each be given once.\n"
     "\n"
     "Exit status: 0 on success (a calculation that stops is no error), 1 when\n"
     "standard input cannot be read, standard output or the --save-design file\n"
-    "cannot be written, 2 on a usage error (a bad design file or profile too).\n";
+    "cannot be written, 2 on a usage error (a bad design file, profile or parts\n"
+    "library too).\n";
 
 constexpr const char* kValidOptions =
-    "--decimal-separator=C, --profile=FILE, --json, --design=FILE, --save-design=FILE, --jsonl, --explain, "
-    "--max-line-bytes=N, --max-file-bytes=N, --help";
+    "--decimal-separator=C, --profile=FILE, --library=FILE, --json, --design=FILE, --save-design=FILE, --jsonl, "
+    "--explain, --max-line-bytes=N, --max-file-bytes=N, --help";
 
 int UsageError(const std::string& message) {
   std::cerr << "psr-calc: " << psr::cli::EscapeForLine(message) << "\n";
@@ -116,7 +127,8 @@ int Finish(std::ostream& out, const psr::cli::FdOutputBuffer& buffer) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  enum { kSeparator = 1000, kJson, kJsonl, kExplain, kMaxLineBytes, kMaxFileBytes, kHelp, kProfile, kDesign, kSaveDesign };
+  enum { kSeparator = 1000, kJson, kJsonl, kExplain, kMaxLineBytes, kMaxFileBytes, kHelp, kProfile, kDesign, kSaveDesign,
+         kLibrary };
   const option options[] = {
       {"decimal-separator", required_argument, nullptr, kSeparator},
       {"json", no_argument, nullptr, kJson},
@@ -128,6 +140,7 @@ int main(int argc, char** argv) {
       {"profile", required_argument, nullptr, kProfile},
       {"design", required_argument, nullptr, kDesign},
       {"save-design", required_argument, nullptr, kSaveDesign},
+      {"library", required_argument, nullptr, kLibrary},
       {nullptr, 0, nullptr, 0},
   };
   opterr = 0;  // our own messages name the word and the valid choices
@@ -144,6 +157,7 @@ int main(int argc, char** argv) {
   std::optional<std::string> profile_path;
   std::optional<std::string> design_path;
   std::optional<std::string> save_design_path;
+  std::optional<std::string> library_path;
   for (;;) {
     const int previous = optind;
     const int c = getopt_long(argc, argv, "", options, nullptr);
@@ -186,9 +200,16 @@ int main(int argc, char** argv) {
       case kHelp: help = true; break;
       case kDesign:
       case kSaveDesign:
+      case kLibrary:
       case kProfile: {
-        std::optional<std::string>& path = c == kDesign ? design_path : c == kProfile ? profile_path : save_design_path;
-        const char* name = c == kDesign ? "--design" : c == kProfile ? "--profile" : "--save-design";
+        std::optional<std::string>& path = c == kDesign    ? design_path
+                                           : c == kProfile ? profile_path
+                                           : c == kLibrary ? library_path
+                                                           : save_design_path;
+        const char* name = c == kDesign    ? "--design"
+                           : c == kProfile ? "--profile"
+                           : c == kLibrary ? "--library"
+                                           : "--save-design";
         if (path) {
           return UsageError(std::string(name) + " is given twice ('" + *path + "' and '" + optarg +
                             "'): give it once");
@@ -213,16 +234,24 @@ int main(int argc, char** argv) {
   if (json && jsonl) return UsageError("--json and --jsonl exclude each other: --jsonl answers in JSON already");
   if (jsonl_options.explain && !json && !jsonl) return UsageError("--explain adds to JSON answers: give it with --json or --jsonl");
   if (max_line_bytes_given && !jsonl) return UsageError("--max-line-bytes limits the lines that --jsonl reads: give it with --jsonl");
-  if (max_file_bytes_given && !design_path && !profile_path) {
-    return UsageError("--max-file-bytes limits the files that --design and --profile read: give it with one of them");
+  if (max_file_bytes_given && !design_path && !profile_path && !library_path) {
+    return UsageError(
+        "--max-file-bytes limits the files that --design, --profile and --library read: give it with one of them");
   }
   psr::SetDecimalSeparator(separator);
 
-  psr::signoff::Parameters parameters;
+  psr::cli::ParameterSet parameters;
   if (profile_path) {
     auto loaded = psr::cli::LoadProfile(*profile_path, max_file_bytes);
     if (const std::string* error = std::get_if<std::string>(&loaded)) return UsageError(*error);
-    parameters = std::get<psr::signoff::Parameters>(loaded);
+    parameters = std::get<psr::cli::ParameterSet>(loaded);
+  }
+  std::optional<psr::magnetics::PartsLibrary> library;
+  if (library_path) {
+    auto loaded = psr::cli::LoadLibraryFile(*library_path, max_file_bytes);
+    if (const std::string* error = std::get_if<std::string>(&loaded)) return UsageError(*error);
+    library = std::move(std::get<psr::magnetics::PartsLibrary>(loaded));
+    parameters.library = &*library;
   }
   std::vector<psr::cli::Action> actions;
   if (jsonl && (design_path || save_design_path)) {

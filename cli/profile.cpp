@@ -8,32 +8,43 @@ namespace {
 const JsonFileRules& ProfileRules() {
   static const JsonFileRules rules{
       [](std::string_view name) -> std::optional<EntryRule> {
-        const std::optional<signoff::Param> param = signoff::FindParam(name);
-        if (!param) return std::nullopt;
-        return EntryRule{EntryKind::Text, "is not a number text in quotes, as in \"" +
-                                              std::string(signoff::Info(*param).default_text) + "\""};
+        if (const std::optional<signoff::Param> param = signoff::FindParam(name)) {
+          return EntryRule{EntryKind::Text, "is not a number text in quotes, as in \"" +
+                                                std::string(signoff::Info(*param).default_text) + "\""};
+        }
+        if (const std::optional<magnetics::BuildParam> param = magnetics::FindBuildParam(name)) {
+          return EntryRule{EntryKind::Text, "is not a text in quotes, as in \"" +
+                                                std::string(magnetics::Info(*param).default_text) + "\""};
+        }
+        return std::nullopt;
       },
-      "valid names: " + signoff::ParamNameList(),
-      "not a JSON object of sign-off parameter names to number texts",
+      "valid names: " + ParameterNameList(),
+      "not a JSON object of sign-off and build parameter names to texts",
   };
   return rules;
 }
 
 }  // namespace
 
-std::variant<signoff::Parameters, std::string> ReadProfile(std::string_view text) {
+std::variant<ParameterSet, std::string> ReadProfile(std::string_view text) {
   auto read = ReadJsonEntries(text, ProfileRules());
   if (std::string* reason = std::get_if<std::string>(&read)) return std::move(*reason);
-  signoff::Parameters p;
+  ParameterSet p;
   for (const JsonEntry& entry : std::get<std::vector<JsonEntry>>(read)) {
-    if (std::optional<std::string> reason = p.Set(*signoff::FindParam(entry.name), entry.text, '.')) {
-      return "entry '" + entry.name + "': " + *reason;
+    std::optional<std::string> reason;
+    if (const std::optional<signoff::Param> param = signoff::FindParam(entry.name)) {
+      reason = p.signoff.Set(*param, entry.text, '.');
+    } else {
+      reason = p.build.Set(*magnetics::FindBuildParam(entry.name), entry.text, '.');
     }
+    if (reason) return "entry '" + entry.name + "': " + *reason;
   }
+  // A profile that keeps the build's defaults leaves a design file as it was.
+  p.build_given = !(p.build == magnetics::BuildParameters{});
   return p;
 }
 
-std::variant<signoff::Parameters, std::string> LoadProfile(const std::string& path, std::size_t max_bytes) {
+std::variant<ParameterSet, std::string> LoadProfile(const std::string& path, std::size_t max_bytes) {
   const std::string where = "profile '" + path + "': ";
   auto read = ReadBoundedFile(path, max_bytes);
   if (const FileReadError* error = std::get_if<FileReadError>(&read)) return where + error->reason;

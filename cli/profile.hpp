@@ -1,4 +1,4 @@
-// A profile: a JSON file of sign-off parameter names to number texts (a
+// A profile: a JSON file of sign-off and build parameter names to texts (a
 // controller's or a company's defaults), the starting point of the words.
 #pragma once
 
@@ -8,7 +8,7 @@
 #include <variant>
 
 #include "bounded_file.hpp"
-#include "parameters.hpp"
+#include "signoff_session.hpp"
 
 namespace psr::cli {
 
@@ -16,11 +16,11 @@ namespace psr::cli {
 // reason naming the entry at fault (without the file's name). The texts are
 // read with '.' as the decimal separator whatever the locale, so one file
 // serves everyone.
-std::variant<signoff::Parameters, std::string> ReadProfile(std::string_view text);
+std::variant<ParameterSet, std::string> ReadProfile(std::string_view text);
 
 // ReadProfile on the file at path, refusing one above max_bytes; a reason
 // starts with "profile 'PATH': ".
-std::variant<signoff::Parameters, std::string> LoadProfile(const std::string& path,
-                                                           std::size_t max_bytes = kDefaultMaxFileBytes);
+std::variant<ParameterSet, std::string> LoadProfile(const std::string& path,
+                                                   std::size_t max_bytes = kDefaultMaxFileBytes);
 
 }  // namespace psr::cli

@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "build_output.hpp"
 #include "number_to_text.hpp"
+#include "text_table.hpp"
 #include "words.hpp"
 
 namespace psr::cli {
@@ -130,29 +132,8 @@ Json ToleranceJson(const ToleranceReport& report) {
 
 // --- Plain text -----------------------------------------------------------
 
-using Rows = std::vector<std::vector<std::string>>;
-
-// Left-aligned columns two spaces apart; the last column is not padded.
-std::string Aligned(const Rows& rows) {
-  std::vector<std::size_t> width;
-  for (const auto& row : rows) {
-    if (width.size() < row.size()) width.resize(row.size(), 0);
-    for (std::size_t k = 0; k < row.size(); ++k) width[k] = std::max(width[k], row[k].size());
-  }
-  std::string out;
-  for (const auto& row : rows) {
-    std::string line;
-    for (std::size_t k = 0; k < row.size(); ++k) {
-      line += row[k];
-      if (k + 1 < row.size()) line.append(width[k] - row[k].size() + 2, ' ');
-    }
-    out += line.substr(0, line.find_last_not_of(' ') + 1);
-    out += '\n';
-  }
-  return out;
-}
-
-std::string CheckLines(const CheckReport& report) {
+// The sign-off's checks, then the build's when a build was asked for.
+std::string CheckLines(const CheckReport& report, const std::optional<magnetics::BuildReport>& build) {
   Rows rows = {{"check", "value", "limit", "unit", "verdict"}};
   for (const signoff::CheckResult& r : report) {
     std::string verdict(signoff::VerdictName(r.verdict));
@@ -160,6 +141,7 @@ std::string CheckLines(const CheckReport& report) {
     rows.push_back({std::string(signoff::CheckName(r.id)), r.value ? Text(*r.value) : "-",
                     r.limit ? Text(*r.limit) : "-", std::string(signoff::CheckUnit(r.id)), verdict});
   }
+  if (build) AppendBuildCheckRows(rows, *build);
   return Aligned(rows);
 }
 
@@ -225,7 +207,11 @@ std::string ParameterHelp() {
     rows.push_back({std::string("  ").append(info.name), std::string(info.default_text), std::string(info.unit),
                     std::string(info.meaning)});
   }
-  return "\nSign-off parameters:\n" + Aligned(rows);
+  for (const magnetics::BuildParamInfo& info : magnetics::kBuildParamTable) {
+    rows.push_back({std::string("  ").append(info.name), std::string(info.default_text), std::string(info.unit),
+                    std::string(info.meaning)});
+  }
+  return "\nSign-off and build parameters:\n" + Aligned(rows);
 }
 
 std::string AnswerAsJson(const FieldSet& fields, const Reports& reports) {
@@ -234,9 +220,13 @@ std::string AnswerAsJson(const FieldSet& fields, const Reports& reports) {
   Json field_texts;
   for (const FieldInfo& info : kFieldTable) field_texts[std::string(info.name)] = fields.ReadText(info.field);
   answer["fields"] = std::move(field_texts);
-  if (reports.check) answer["check"] = CheckJson(*reports.check);
+  if (reports.check) {
+    answer["check"] = CheckJson(*reports.check);
+    if (reports.build) AppendBuildChecks(answer["check"], *reports.build);
+  }
   if (reports.snap) answer["snap"] = SnapJson(*reports.snap);
   if (reports.tolerance) answer["tolerance"] = ToleranceJson(*reports.tolerance);
+  if (reports.build) answer["build"] = BuildJson(*reports.build);
   std::string out;
   Write(out, answer);
   return out;
@@ -244,9 +234,10 @@ std::string AnswerAsJson(const FieldSet& fields, const Reports& reports) {
 
 std::string AnswerAsLines(const FieldSet& fields, const Reports& reports) {
   std::string out = FieldsAsLines(fields);
-  if (reports.check) out.append("\n").append(CheckLines(*reports.check));
+  if (reports.check) out.append("\n").append(CheckLines(*reports.check, reports.build));
   if (reports.snap) out.append("\n").append(SnapLines(*reports.snap));
   if (reports.tolerance) out.append("\n").append(ToleranceLines(*reports.tolerance));
+  if (reports.build) out.append("\n").append(BuildLines(*reports.build));
   return out;
 }
 

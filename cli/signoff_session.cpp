@@ -1,15 +1,19 @@
 #include "signoff_session.hpp"
 
+#include "build_session.hpp"
+
 #include "decimal_separator.hpp"
 #include "number_to_text.hpp"
 #include "operations.hpp"
+#include "parts_library.hpp"
 
 namespace psr::cli {
 namespace {
 
 bool IsSignoffWord(const Action& action) {
   const Command* command = std::get_if<Command>(&action);
-  return command && (*command == Command::Check || *command == Command::Snap || *command == Command::Tolerance);
+  return command && (*command == Command::Check || *command == Command::Snap || *command == Command::Tolerance ||
+                     *command == Command::Build);
 }
 
 void SetParameter(signoff::Parameters& p, const SetParam& set) {
@@ -25,8 +29,8 @@ void Note(std::vector<StoppedChain>& stopped, std::string_view operation, const 
 
 }  // namespace
 
-std::optional<WordError> CheckParameters(const std::vector<Action>& actions, const signoff::Parameters& base) {
-  signoff::Parameters p = base;
+std::optional<WordError> CheckParameters(const std::vector<Action>& actions, const ParameterSet& base) {
+  signoff::Parameters p = base.signoff;
   for (const Action& action : actions) {
     if (const SetParam* set = std::get_if<SetParam>(&action)) SetParameter(p, *set);
     if (!IsSignoffWord(action)) continue;
@@ -35,13 +39,27 @@ std::optional<WordError> CheckParameters(const std::vector<Action>& actions, con
   return std::nullopt;
 }
 
-Reports RunWords(FieldSet& fields, const std::vector<Action>& actions, const signoff::Parameters& base) {
-  signoff::Parameters p = base;
+Reports RunWords(FieldSet& fields, const std::vector<Action>& actions, const ParameterSet& base) {
+  const magnetics::PartsLibrary& library = base.library ? *base.library : app::BuiltInPartsLibrary();
+  signoff::Parameters p = base.signoff;
+  magnetics::BuildParameters b = base.build;
+  bool build_used = base.build_given;
   Reports reports;
   for (const signoff::ParamInfo& info : signoff::kParamTable) {
-    reports.parameters.emplace_back(info.name, base.Text(info.param));
+    reports.parameters.emplace_back(info.name, base.signoff.Text(info.param));
+  }
+  std::vector<ParamText> build_texts;
+  for (const magnetics::BuildParamInfo& info : magnetics::kBuildParamTable) {
+    build_texts.emplace_back(info.name, base.build.Text(info.param));
   }
   for (const Action& action : actions) {
+    if (const SetBuildParam* set = std::get_if<SetBuildParam>(&action)) {
+      // The text was read with the same separator when the word was parsed.
+      [[maybe_unused]] const std::optional<std::string> error = b.Set(set->param, set->text, DecimalSeparator());
+      build_texts[static_cast<int>(set->param)].second = set->text;
+      build_used = true;
+      continue;
+    }
     if (const SetText* set = std::get_if<SetText>(&action)) {
       fields.WriteText(set->field, set->text);
       continue;
@@ -65,8 +83,13 @@ Reports RunWords(FieldSet& fields, const std::vector<Action>& actions, const sig
         }
         break;
       case Command::Tolerance: reports.tolerance = signoff::RunTolerance(fields, p); break;
+      case Command::Build:
+        reports.build = RunBuild(fields, p, b, library);
+        build_used = true;
+        break;
     }
   }
+  if (build_used) reports.parameters.insert(reports.parameters.end(), build_texts.begin(), build_texts.end());
   return reports;
 }
 

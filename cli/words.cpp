@@ -23,6 +23,12 @@ std::string FieldNameList() {
 
 }  // namespace
 
+std::string ParameterNameList() {
+  std::string list = signoff::ParamNameList();
+  for (const magnetics::BuildParamInfo& info : magnetics::kBuildParamTable) list.append(" ").append(info.name);
+  return list;
+}
+
 std::variant<Action, WordError> ParseWord(std::string_view word) {
   const std::size_t equals = word.find('=');
   if (equals != std::string_view::npos) {
@@ -39,8 +45,17 @@ std::variant<Action, WordError> ParseWord(std::string_view word) {
       }
       return Action{SetParam{*param, text}};
     }
+    if (const std::optional<magnetics::BuildParam> param = magnetics::FindBuildParam(name)) {
+      const std::string text(word.substr(equals + 1));
+      magnetics::BuildParameters scratch;
+      if (std::optional<std::string> reason = scratch.Set(*param, text, DecimalSeparator())) {
+        return WordError{"bad value for the build parameter " + std::string(name) + " in word '" + std::string(word) +
+                         "': " + *reason};
+      }
+      return Action{SetBuildParam{*param, text}};
+    }
     return WordError{"unknown field '" + std::string(name) + "' in word '" + std::string(word) +
-                     "'; valid fields: " + FieldNameList() + "; sign-off parameters: " + signoff::ParamNameList()};
+                     "'; valid fields: " + FieldNameList() + "; sign-off parameters: " + ParameterNameList()};
   }
   if (word == "design") return Action{Command::Design};
   if (word == "verify") return Action{Command::Verify};
@@ -48,10 +63,11 @@ std::variant<Action, WordError> ParseWord(std::string_view word) {
   if (word == "check") return Action{Command::Check};
   if (word == "snap") return Action{Command::Snap};
   if (word == "tolerance") return Action{Command::Tolerance};
+  if (word == "build") return Action{Command::Build};
   return WordError{"unknown word '" + std::string(word) +
                    "'; valid words: design, verify, clear, or NAME=TEXT with NAME one of: " + FieldNameList() +
-                   "; sign-off words: check, snap, tolerance, or name=TEXT with name one of: " +
-                   signoff::ParamNameList()};
+                   "; sign-off words: check, snap, tolerance, build, or name=TEXT with name one of: " +
+                   ParameterNameList()};
 }
 
 std::vector<StoppedChain> Apply(FieldSet& fields, const std::vector<Action>& actions) {

@@ -1,7 +1,7 @@
 // The words of the command line: NAME=TEXT sets a field's text; design,
 // verify and clear run the operations of the window's three buttons; check,
-// snap and tolerance run the sign-off, and name=TEXT sets one of its
-// parameters.
+// snap and tolerance run the sign-off, build the transformer, and name=TEXT
+// sets one of their parameters.
 #pragma once
 
 #include <string>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "chain_stop.hpp"
+#include "build_parameters.hpp"
 #include "fields.hpp"
 #include "parameters.hpp"
 
@@ -20,19 +21,28 @@ struct SetText {
   Field field;
   std::string text;
 };
-enum class Command { Design, Verify, Clear, Check, Snap, Tolerance };
+enum class Command { Design, Verify, Clear, Check, Snap, Tolerance, Build };
 // A sign-off parameter; its text was found valid when the word was read.
 struct SetParam {
   signoff::Param param;
   std::string text;
 };
-using Action = std::variant<SetText, Command, SetParam>;
+// A build parameter; its text was found valid when the word was read.
+struct SetBuildParam {
+  magnetics::BuildParam param;
+  std::string text;
+};
+using Action = std::variant<SetText, Command, SetParam, SetBuildParam>;
 // A parameter's name and text, as in the word name=TEXT.
 using ParamText = std::pair<std::string, std::string>;
 
 struct WordError {
   std::string message;  // one line naming the word and the valid choices
 };
+
+// The names of every sign-off and build parameter, separated by single
+// spaces, in table order.
+std::string ParameterNameList();
 
 // One word as an action, or an error when it names no field and no command.
 std::variant<Action, WordError> ParseWord(std::string_view word);

@@ -65,7 +65,8 @@ std::optional<std::string> CheckProfile(std::string_view input, std::string_view
   auto read = cli::ReadProfile(text);
   if (const std::string* reason = std::get_if<std::string>(&read)) return Reason(input, *reason);
   if (auto failure = IsJsonObject(input, text)) return failure;
-  const signoff::Parameters& p = std::get<signoff::Parameters>(read);
+  const cli::ParameterSet& set = std::get<cli::ParameterSet>(read);
+  const signoff::Parameters& p = set.signoff;
   for (const signoff::ParamInfo& info : signoff::kParamTable) {
     signoff::Parameters check;
     if (check.SetValue(info.param, p[info.param])) return Failure(input, std::string(info.name) + " breaks its rule");
@@ -74,6 +75,13 @@ std::optional<std::string> CheckProfile(std::string_view input, std::string_view
       if (back.Set(info.param, p.Text(info.param), '.') || back[info.param] != p[info.param]) {
         return Failure(input, std::string(info.name) + " written as " + p.Text(info.param) + " reads otherwise");
       }
+    }
+  }
+  // Each build parameter written as its text reads back to the same value.
+  for (const magnetics::BuildParamInfo& info : magnetics::kBuildParamTable) {
+    magnetics::BuildParameters back = set.build;
+    if (back.Set(info.param, set.build.Text(info.param), DecimalSeparator()) || !(back == set.build)) {
+      return Failure(input, std::string(info.name) + " written as " + set.build.Text(info.param) + " reads otherwise");
     }
   }
   return std::nullopt;

@@ -24,6 +24,7 @@ namespace {
 
 using cli::Action;
 using cli::Command;
+using cli::SetBuildParam;
 using cli::SetParam;
 using cli::SetText;
 using cli::WordError;
@@ -63,6 +64,7 @@ std::string_view CommandWord(Command c) {
     case Command::Check: return "check";
     case Command::Snap: return "snap";
     case Command::Tolerance: return "tolerance";
+    case Command::Build: return "build";
   }
   return {};
 }
@@ -100,6 +102,12 @@ std::optional<std::string> ParseWords(std::string_view input, std::string_view r
       if (std::string(signoff::Info(param->param).name) + "=" + param->text != word) {
         return Failure(input, "word \"" + Printable(word) + "\" sets the parameter " +
                                   std::string(signoff::Info(param->param).name) + " to \"" + Printable(param->text) + "\"");
+      }
+    } else if (const SetBuildParam* build = std::get_if<SetBuildParam>(&action)) {
+      if (std::string(magnetics::Info(build->param).name) + "=" + build->text != word) {
+        return Failure(input, "word \"" + Printable(word) + "\" sets the build parameter " +
+                                  std::string(magnetics::Info(build->param).name) + " to \"" + Printable(build->text) +
+                                  "\"");
       }
     } else {
       const Command command = std::get<Command>(action);
@@ -202,7 +210,8 @@ std::optional<std::string> CheckWordsAsJsonLine(std::string_view input, const Wo
   const std::string valid_line = nlohmann::json(words.valid).dump();
   const bool signoff = std::any_of(words.actions.begin(), words.actions.end(), [](const Action& a) {
     const Command* c = std::get_if<Command>(&a);
-    return std::holds_alternative<SetParam>(a) || (c && *c != Command::Design && *c != Command::Verify && *c != Command::Clear);
+    return std::holds_alternative<SetParam>(a) || std::holds_alternative<SetBuildParam>(a) ||
+           (c && *c != Command::Design && *c != Command::Verify && *c != Command::Clear);
   });
   const std::string expected = signoff ? ExpectedAnswer(words.actions) : cli::FieldsAsJson(fields);
   if (cli::AnswerJsonLine(valid_line) != expected) {

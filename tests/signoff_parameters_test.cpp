@@ -160,10 +160,17 @@ TEST(Profile, ManualPageListsTheParameterTable) {
 TEST(Profile, ShippedDefaultProfileIsTheParameterTable) {
   const std::string path = PSR_SOURCE_DIR "/packaging/profiles/default.json";
   auto loaded = cli::LoadProfile(path);
-  ASSERT_TRUE(std::holds_alternative<Parameters>(loaded)) << std::get<std::string>(loaded);
-  EXPECT_EQ(std::get<Parameters>(loaded), Parameters());
+  ASSERT_TRUE(std::holds_alternative<cli::ParameterSet>(loaded)) << std::get<std::string>(loaded);
+  EXPECT_EQ(std::get<cli::ParameterSet>(loaded).signoff, Parameters());
   const std::string content = ReadFile(path);
   for (const ParamInfo& info : kParamTable) {
+    std::string entry = "\"";
+    entry.append(info.name).append("\": \"").append(info.default_text).append("\"");
+    EXPECT_NE(content.find(entry), std::string::npos) << "missing " << entry;
+  }
+  EXPECT_EQ(std::get<cli::ParameterSet>(loaded).build, magnetics::BuildParameters());
+  EXPECT_FALSE(std::get<cli::ParameterSet>(loaded).build_given);
+  for (const magnetics::BuildParamInfo& info : magnetics::kBuildParamTable) {
     std::string entry = "\"";
     entry.append(info.name).append("\": \"").append(info.default_text).append("\"");
     EXPECT_NE(content.find(entry), std::string::npos) << "missing " << entry;
@@ -179,8 +186,8 @@ TEST_F(ProfileFile, EntriesOverrideTheDefaults) {
   SetDecimalSeparator(',');  // a profile is read with '.' whatever the locale
   auto loaded = cli::LoadProfile(Write(R"({"t_on_min_us": "0.45", "series": "192"})"));
   SetDecimalSeparator('.');
-  ASSERT_TRUE(std::holds_alternative<Parameters>(loaded)) << std::get<std::string>(loaded);
-  const Parameters& p = std::get<Parameters>(loaded);
+  ASSERT_TRUE(std::holds_alternative<cli::ParameterSet>(loaded)) << std::get<std::string>(loaded);
+  const Parameters& p = std::get<cli::ParameterSet>(loaded).signoff;
   EXPECT_EQ(p[Param::t_on_min_us], 0.45);
   EXPECT_EQ(p[Param::series], 192);
   EXPECT_EQ(p[Param::keep], 5);
