@@ -151,6 +151,28 @@ compare "sign-off at extreme magnitudes, plain" /dev/null design b_max_g=5e-324 
   Vo=1e160 tolerance
 compare "a saved design" /dev/null --save-design=/dev/stdout mc_samples=1e4 mc_seed=9007199254740991 keep=3.0 \
   design snap
+# psr-calc's build: random designs on every core of the library and on
+# auto, with either grade, order and secondary wire, the plain section with
+# both separators, and a user's library over the built-in one.
+build_table="$build/build.jsonl"
+jq -r '.cores[].name, "auto"' data/parts_library.json >"$build/build-cores.txt"
+jq -r '.materials[].name' data/parts_library.json >"$build/build-materials.txt"
+awk -v lines=48 'BEGIN { srand(20261216) }
+  FNR == NR { cores[n++] = $0; next }
+  { grades[m++] = $0 }
+  END {
+    for (i = 0; i < lines; i++)
+      printf "[\"Vo=%.4g\",\"Io=%.4g\",\"Vor=%.4g\",\"ACVmin=%.4g\",\"efficiency=%.3g\",\"design\",\"snap\",\"core=%s\",\"material=%s\",\"j_a_mm2=%.3g\",\"order=%s\",\"secondary_wire=%s\",\"esr_mohm=%.3g\",\"margin_mm=%.2g\",\"build\",\"check\"]\n",
+        3 + rand() * 20, 0.3 + rand() * 3, 50 + rand() * 60, 85 + rand() * 100, 70 + rand() * 20,
+        cores[i % n], grades[i % m], 3 + rand() * 6, (i % 2 ? "split" : "simple"), (i % 3 ? "tiw" : "enamel"),
+        rand() * 40, rand() * 2
+  }' "$build/build-cores.txt" "$build/build-materials.txt" >"$build_table"
+compare "build --jsonl on random designs and every core" "$build_table" --jsonl
+compare "build, plain" /dev/null design snap build check tolerance
+compare "build with commas" /dev/null --decimal-separator=, Io=2,4 Vf=0,1 Vthoc=0,75 Vref=4,05 Vocc=0,15 \
+  zLp=1,4 zRs=1,1 design snap j_a_mm2=4,5 tape_mm=0,06 build check
+compare "build on a user's library" /dev/null --json --library=tests/data/user_parts_library.json design snap \
+  core=user-EE19 material=user-grade build check
 # The transformer build: every core, both grades and several parameter sets,
 # printed as number texts by a test program built for both machines.
 native_dump=$(dirname "$native_calc")/psr_magnetics_dump
