@@ -6,12 +6,15 @@
 
   workbench.fieldNames = workbench.panels.flatMap((panel) => panel.columns.flat().map((r) => r.field));
 
-  // Resolves once the module is compiled and ready; then the sign-off
-  // parameters (name, default text, unit, meaning) are known too.
+  // Resolves once the module is compiled and ready; then the sign-off and
+  // build parameters (name, default text, unit, meaning) and the names of
+  // the library's cores and grades are known too.
   workbench.loadEngine = async function () {
     module = await createWorkbench();
     workbench.parameters = JSON.parse(module.parameters());
     workbench.parameterNames = workbench.parameters.map((p) => p.name);
+    workbench.buildParameters = JSON.parse(module.buildParameters());
+    workbench.partNames = JSON.parse(module.partNames());
     return module;
   };
 
@@ -46,7 +49,7 @@
     // answer is the fields themselves. Report keys never name a field.
     const fields = answer.fields !== null && typeof answer.fields === 'object' ? answer.fields : answer;
     const reports = {};
-    for (const key of ['check', 'snap', 'tolerance', 'stopped']) {
+    for (const key of ['check', 'snap', 'tolerance', 'build', 'stopped']) {
       if (key in answer) reports[key] = answer[key];
     }
     const texts = {};

@@ -4,7 +4,7 @@
 // design file or a broken address changes nothing but the message line.
 (function (workbench) {
   const byId = (id) => document.getElementById(id);
-  const kSignOffWords = ['snap', 'check', 'tolerance'];
+  const kSignOffWords = ['snap', 'check', 'tolerance', 'build'];
 
   function element(tag, attributes, children) {
     const node = document.createElement(tag);
@@ -198,7 +198,9 @@
     const words = Object.entries(workbench.fieldTexts()).map(([n, t]) => `${n}=${t}`);
     const signOff = kSignOffWords.includes(word);
     if (signOff) words.push(...Object.entries(workbench.paramTexts()).map(([n, t]) => `${n}=${t}`));
-    words.push(word);
+    // The build, then the check that takes its fill, ku, temp_rise and efficiency in.
+    if (word === 'build') words.push(...workbench.buildWords(), 'build', 'check');
+    else words.push(word);
     const answer = workbench.ask(words);
     if (answer.error) {
       if (signOff) workbench.showRefused(word, answer.error);
@@ -333,6 +335,7 @@
     wire();
     await workbench.loadEngine();
     buildSignOff(main);
+    workbench.buildBuildSection(main);
     writeDesign({ fields: workbench.ask([]).fields });
     const separator = defaultSeparator();
     if (separator !== '.') switchSeparator(separator);

@@ -111,8 +111,9 @@
     if (reports.check) showCheck(reports.check);
     if (reports.snap) showSnap(reports.snap);
     if (reports.tolerance) showTolerance(reports.tolerance, design);
+    if (reports.build) workbench.showBuild(reports.build);
     if (reports.check) workbench.showPeriodPlots(plots(), reports.check, design);
-    for (const word of ['check', 'snap', 'tolerance']) {
+    for (const word of ['check', 'snap', 'tolerance', 'build']) {
       if (reports[word]) madeFor[word] = JSON.stringify(design);
     }
     workbench.dropStaleReports(design);

@@ -1,7 +1,8 @@
 // The workbench's one way into the calculator: a JSON array of words in, the
 // answer of the JSON Lines mode out; the decimal separator the texts use and
-// the number rules under it; the sign-off parameters that the page offers;
-// and psr-calc's own reader of design files.
+// the number rules under it; the sign-off and build parameters that the page
+// offers, the names of the parts library's cores and grades; and psr-calc's
+// own reader of design files.
 #include <emscripten/bind.h>
 
 #include <nlohmann/json.hpp>
@@ -18,6 +19,8 @@
 #include "design_file.hpp"
 #include "json_lines.hpp"
 #include "parameters.hpp"
+#include "build_parameters.hpp"
+#include "parts_library.hpp"
 
 namespace {
 
@@ -86,6 +89,25 @@ std::string Parameters() {
   return table.dump();
 }
 
+// The build parameters in table order, in the form of Parameters().
+std::string BuildParameters() {
+  nlohmann::json table = nlohmann::json::array();
+  for (const psr::magnetics::BuildParamInfo& info : psr::magnetics::kBuildParamTable) {
+    table.push_back({{"name", info.name}, {"text", info.default_text}, {"unit", info.unit}, {"meaning", info.meaning}});
+  }
+  return table.dump();
+}
+
+// The built-in parts library's choices: {"cores": [name, ...], "materials": [...]}, in library order.
+std::string PartNames() {
+  const psr::magnetics::PartsLibrary& library = psr::app::BuiltInPartsLibrary();
+  nlohmann::json cores = nlohmann::json::array();
+  for (const auto& core : library.cores) cores.push_back(core.name);
+  nlohmann::json materials = nlohmann::json::array();
+  for (const auto& material : library.materials) materials.push_back(material.name);
+  return nlohmann::json{{"cores", cores}, {"materials", materials}}.dump();
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(psr_workbench) {
@@ -96,6 +118,8 @@ EMSCRIPTEN_BINDINGS(psr_workbench) {
   emscripten::function("usableSeparator", &UsableSeparator);
   emscripten::function("withCurrentSeparator", &WithCurrentSeparator);
   emscripten::function("parameters", &Parameters);
+  emscripten::function("buildParameters", &BuildParameters);
+  emscripten::function("partNames", &PartNames);
   emscripten::function("changesMeaning", &ChangesMeaning);
   emscripten::function("readDesign", &ReadDesign);
   emscripten::function("maxFileBytes", &MaxFileBytes);

@@ -1,0 +1,117 @@
+"""The workbench's transformer build in headless Chromium: the Build button
+shows the same texts as psr-calc on the same words, the core picker chooses
+the core, the window is drawn with one band per winding, and the printed
+winding specification fits one A4 page."""
+
+import json
+import unittest
+
+from workbench_test import PageTest, psr_calc_answer
+
+READ_BUILD = """(() => {
+  const report = document.querySelector('[data-report="build"]');
+  const cells = (root) => Object.fromEntries([...root.querySelectorAll('td[data-key]')].map((td) => [td.dataset.key, td.textContent]));
+  const spec = report.querySelector('table.specification');
+  return JSON.stringify({
+    reason: (report.querySelector('p[data-key="reason"]') || {}).textContent || null,
+    notes: [...report.querySelectorAll('p[data-key="note"]')].map((p) => p.textContent),
+    specification: spec ? cells(spec) : {},
+    windings: [...report.querySelectorAll('tr[data-winding]')].map((row) => ({name: row.dataset.winding, ...cells(row)})),
+    drawn: [...report.querySelectorAll('svg g[data-winding]')].map((g) => g.dataset.winding),
+    checks: [...document.querySelectorAll('[data-report="check"] [data-check]')].map((row) => [row.dataset.check, row.dataset.verdict]),
+  });
+})()"""
+READ_BUILD_WORDS = "JSON.stringify(PsrWorkbench.buildWords())"
+# The specification rows the page shows, as where psr-calc's build object holds them.
+SPECIFICATION = {
+    "core": ("core", "name"), "material": ("material", "name"), "gap_mm": ("gap_mm",), "al_nh": ("al_nh",),
+    "lp_uh": ("specification", "lp_uh"), "lp_tol_pct": ("specification", "lp_tol_pct"),
+    "leakage_max_uh": ("specification", "leakage_max_uh"), "hipot_vrms": ("specification", "hipot_vrms"),
+    "fill_pct": ("fill_pct",), "ku_pct": ("ku_pct",), "temp_rise_c": ("temp_rise_c",),
+    "efficiency_est_pct": ("efficiency_est_pct",), "clamp_resistor_kohm": ("clamp", "resistor_kohm"),
+    "clamp_capacitor_nf": ("clamp", "capacitor_nf"), "ripple_current_a": ("output_cap", "ripple_current_a"),
+}
+# Printable area of A4 with the page's 12 mm margins, in CSS pixels (96 per inch).
+A4_PRINTABLE_PX = ((210 - 24) / 25.4 * 96, (297 - 24) / 25.4 * 96)
+
+
+class BuildTest(PageTest):
+    def build(self, core=None):
+        if core is not None:
+            self.browser.evaluate("(() => { const s = document.getElementById('build-core'); s.value = %s;"
+                                  " s.dispatchEvent(new Event('change')); })()" % json.dumps(core))
+        fields, params = self.fields(), self.params()
+        words = ([f"{n}={t}" for n, t in fields.items()] + [f"{n}={t}" for n, t in params.items()] +
+                 json.loads(self.browser.evaluate(READ_BUILD_WORDS)) + ["build", "check"])
+        self.browser.click('[data-action="build"]')
+        return json.loads(self.browser.evaluate(READ_BUILD)), psr_calc_answer(words)
+
+    def test_build_shows_psr_calcs_texts(self):
+        self.browser.click('[data-action="design"]')
+        self.browser.click('[data-action="snap"]')
+        for core in (None, "RM8", "E25/13/7"):
+            with self.subTest(core=core):
+                shown, expected = self.build(core)
+                build = expected["build"]
+                self.assertIsNone(shown["reason"])
+                self.assertEqual(shown["notes"], build["notes"])
+                for key, path in SPECIFICATION.items():
+                    value = build
+                    for step in path:
+                        value = value[step]
+                    self.assertEqual(shown["specification"][key], value, key)
+                names = [w["name"] for w in build["windings"]]
+                self.assertEqual([w["name"] for w in shown["windings"]], names)
+                self.assertEqual(shown["drawn"], names, "one band per winding in the window's drawing")
+                for row, winding in zip(shown["windings"], build["windings"]):
+                    for key, text in row.items():
+                        self.assertEqual(text, winding[key], f"{winding['name']} {key}")
+                self.assertEqual(shown["checks"], [[c["name"], c["verdict"]] for c in expected["check"]])
+                if core is not None:
+                    self.assertEqual(build["core"]["name"], core)
+
+    def test_a_build_that_cannot_run_says_why(self):
+        self.browser.click('[data-action="design"]')
+        self.browser.type_into('[data-field="Ae"]', "900")
+        self.browser.click('[data-field="Io"]')
+        shown, expected = self.build()
+        self.assertEqual(shown["reason"], expected["build"]["reason"])
+        self.assertIn("no core in the parts library", shown["reason"])
+
+    def test_the_printed_specification_fits_one_a4_page(self):
+        self.browser.click('[data-action="design"]')
+        self.browser.click('[data-action="snap"]')
+        self.build()
+        # The page laid out as printed: print media on a sheet of A4's printable width.
+        self.browser.call("Emulation.setDeviceMetricsOverride", width=round(A4_PRINTABLE_PX[0]),
+                          height=round(A4_PRINTABLE_PX[1]), deviceScaleFactor=1, mobile=False)
+        self.browser.call("Emulation.setEmulatedMedia", media="print")
+        try:
+            width, height = self.browser.evaluate(
+                "(() => { const r = document.querySelector('section.build').getBoundingClientRect();"
+                " return [r.width, r.height]; })()")
+            breaks = self.browser.evaluate("getComputedStyle(document.querySelector('section.build')).breakBefore")
+            overflow = self.browser.evaluate("document.querySelector('section.build').scrollWidth")
+        finally:
+            self.browser.call("Emulation.setEmulatedMedia", media="")
+            self.browser.call("Emulation.clearDeviceMetricsOverride")
+        self.assertEqual(breaks, "page")
+        self.assertLessEqual(height, A4_PRINTABLE_PX[1])
+        self.assertGreater(height, 0)
+        self.assertLessEqual(width, A4_PRINTABLE_PX[0] + 1)
+        self.assertLessEqual(overflow, round(A4_PRINTABLE_PX[0]) + 1, "nothing of the build wider than the sheet")
+
+    def test_the_core_picker_is_labelled_and_offers_every_core(self):
+        labelled = self.browser.evaluate("document.getElementById('build-core').labels.length")
+        self.assertEqual(labelled, 1)
+        offered = json.loads(self.browser.evaluate(
+            "JSON.stringify([...document.querySelectorAll('#build-core option')].map((o) => o.value))"))
+        self.assertEqual(offered[0], "auto")
+        self.assertIn("EFD20/10/7", offered)
+        unlabelled = self.browser.evaluate(
+            "[...document.querySelectorAll('input[data-build-param]')].filter((e) => e.labels.length !== 1).length")
+        self.assertEqual(unlabelled, 0)
+
+
+if __name__ == "__main__":
+    unittest.main()

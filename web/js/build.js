@@ -1,0 +1,161 @@
+'use strict';
+// The transformer build: its section (core picker, build parameters, the
+// Build button), and its answer as the winding specification with a drawing
+// of the window's cross-section, layers to scale. Every number is the
+// calculator's own text, shown as it came.
+(function (workbench) {
+  const el = (...args) => workbench.element(...args);
+  const svgNs = 'http://www.w3.org/2000/svg';
+  const bilingual = (zh, en) => [el('span', { lang: 'zh-Hans', text: zh }), ' ', el('span', { lang: 'en', class: 'en', text: en })];
+  const report = () => document.querySelector('[data-report="build"]');
+
+  // The section: the core picker (auto or any library core) and the other
+  // build parameters folded away, their defaults filled in.
+  workbench.buildBuildSection = function (main) {
+    const picker = el('select', { id: 'build-core', 'data-build-param': 'core' },
+      ['auto', ...workbench.partNames.cores].map((name) => el('option', { value: name, text: name })));
+    const rows = workbench.buildParameters.filter((p) => p.name !== 'core').map((p) => {
+      const id = `build-param-${p.name}`;
+      const input = el('input', { id, type: 'text', 'data-build-param': p.name, autocomplete: 'off', spellcheck: 'false' });
+      input.value = p.text;
+      return el('div', { class: 'row' }, [
+        el('label', { for: id }, [el('span', { class: 'name', text: p.name }), ' ', el('span', { lang: 'en', class: 'en', text: p.meaning })]),
+        input, el('span', { class: 'unit', text: p.unit }),
+      ]);
+    });
+    const button = el('button', { type: 'button', 'data-action': 'build', class: 'action' }, bilingual('制作', 'Build transformer'));
+    main.append(el('section', { class: 'build', 'aria-label': 'Transformer build' }, [
+      el('div', { class: 'panel-header' }, [el('h2', {}, bilingual('变压器制作', 'Transformer build')), button]),
+      el('div', { class: 'row core-picker' }, [el('label', { for: 'build-core' }, bilingual('磁芯', 'Core')), picker]),
+      el('details', { class: 'parameter-section' }, [el('summary', {}, bilingual('制作参数', 'Build parameters (defaults filled in)')),
+        el('div', { class: 'parameters' }, rows)]),
+      el('div', { class: 'report', 'data-report': 'build' }),
+    ]));
+  };
+
+  // The build parameters as words, NAME=TEXT in table order.
+  workbench.buildWords = () => [...document.querySelectorAll('[data-build-param]')].map((input) => `${input.dataset.buildParam}=${input.value}`);
+
+  const cell = (key, text) => el('td', { 'data-key': key, text: text === undefined ? '' : String(text) });
+
+  // The figures for the maker, one row each: what, the answer's text, its unit.
+  function specificationRows(b) {
+    const rows = [
+      ['core', '磁芯 Core', b.core.name, ''],
+      ['material', '材料 Material', b.material.name, ''],
+      ['gap_mm', '气隙 Centre-leg gap', b.gap_mm, 'mm'],
+      ['al_nh', 'AL', b.al_nh, 'nH'],
+      ['lp_uh', '电感 Lp', b.specification.lp_uh, 'µH'],
+      ['lp_tol_pct', 'Lp 容差 tolerance', b.specification.lp_tol_pct, '%'],
+      ['lp_test_khz', '测试频率 Test frequency', b.specification.lp_test_khz, 'kHz'],
+      ['leakage_max_uh', '最大漏感 Leakage at most', b.specification.leakage_max_uh, 'µH'],
+      ['hipot_vrms', '耐压 Hi-pot, reinforced', b.specification.hipot_vrms, 'Vrms'],
+      ['fill_pct', '绕组高度 Fill of the bobbin height', b.fill_pct, '%'],
+      ['ku_pct', '铜占比 Copper in the window', b.ku_pct, '%'],
+      ['temp_rise_c', '温升 Temperature rise', b.temp_rise_c, '°C'],
+      ['efficiency_est_pct', '效率估计 Efficiency estimate', b.efficiency_est_pct, '%'],
+      ['clamp_resistor_kohm', '钳位电阻 Clamp R', b.clamp.resistor_kohm, 'kΩ'],
+      ['clamp_capacitor_nf', '钳位电容 Clamp C', b.clamp.capacitor_nf, 'nF'],
+      ['output_cap_uf', '输出电容 Output capacitor', b.output_cap.capacitance_uf, 'µF'],
+      ['ripple_current_a', '纹波电流 Its ripple current', b.output_cap.ripple_current_a, 'A'],
+    ];
+    return rows.map(([key, caption, text, unit]) => el('tr', {}, [
+      el('th', { scope: 'row', text: caption }), cell(key, text === undefined ? '—' : text), el('td', { class: 'unit', text: unit }),
+    ]));
+  }
+
+  // What the maker winds, then the currents and losses, which the printed
+  // sheet leaves to the screen.
+  const kWindingColumns = ['turns', 'wire_mm', 'wire_kind', 'strands', 'layers', 'start', 'finish', 'tapes_after',
+    'irms_a', 'ipk_a', 'loss_mw'];
+  const kScreenOnly = new Set(['irms_a', 'ipk_a', 'loss_mw']);
+  const only = (key) => (kScreenOnly.has(key) ? 'screen-only' : '');
+
+  function windingTable(windings) {
+    return el('div', { class: 'scroll' }, [el('table', { class: 'windings' }, [
+      el('caption', { text: 'Windings in winding order' }),
+      el('thead', {}, [el('tr', {}, ['winding', ...kWindingColumns].map((c) => el('th', { scope: 'col', text: c, class: only(c) })))]),
+      el('tbody', {}, windings.map((w) => el('tr', { 'data-winding': w.name }, [
+        el('th', { scope: 'row', text: w.name }),
+        ...kWindingColumns.map((key) => {
+          const td = cell(key, w[key]);
+          if (kScreenOnly.has(key)) td.classList.add('screen-only');
+          return td;
+        }),
+      ]))),
+    ])]);
+  }
+
+  function svg(tag, attributes, children) {
+    const node = document.createElementNS(svgNs, tag);
+    for (const [key, value] of Object.entries(attributes || {})) node.setAttribute(key, String(value));
+    for (const child of children || []) node.append(child);
+    return node;
+  }
+
+  // One window in cross-section, to scale: the bobbin's breadth across, the
+  // centre leg below, each winding a band as high as its layers with a line
+  // between layers, and the tape after it, from the centre leg outwards.
+  function crossSection(b) {
+    const num = (text) => workbench.readNumber(text);
+    const breadth = num(b.core.breadth_mm);
+    const height = num(b.core.height_mm);
+    const used = num(b.winding_height_mm);
+    const depth = Math.max(height, used);
+    const scale = Math.min(360 / breadth, 220 / depth);  // px per mm
+    const tapes = b.windings.reduce((n, w) => n + num(w.tapes_after), 0);
+    const copper = b.windings.reduce((s, w) => s + num(w.height_mm), 0);
+    const tape = tapes > 0 ? (used - copper) / tapes : 0;
+    const left = 34;
+    const top = 8;
+    const across = breadth * scale;
+    const floor = top + depth * scale;  // the centre leg's side of the window
+    const parts = [
+      svg('title', {}, [`Window of ${b.core.name}: ${b.windings.map((w) => `${w.name} ${w.layers} layers`).join(', ')}`]),
+      svg('rect', { x: left, y: floor - height * scale, width: across, height: height * scale, class: 'bobbin' }),
+    ];
+    let y = floor;
+    for (const w of b.windings) {
+      const band = num(w.height_mm) * scale;
+      const layers = Math.max(1, num(w.layers));
+      const kind = w.name.startsWith('P') ? 'primary' : w.name === 'S' ? 'secondary' : 'auxiliary';
+      y -= band;
+      const group = svg('g', { 'data-winding': w.name, class: `winding ${kind}` }, [
+        svg('rect', { x: left, y, width: across, height: band }),
+      ]);
+      for (let k = 1; k < layers; k++) {
+        const ly = y + (band * k) / layers;
+        group.append(svg('line', { x1: left, y1: ly, x2: left + across, y2: ly, class: 'layer' }));
+      }
+      group.append(svg('text', { x: left - 4, y: y + band / 2 + 4, 'text-anchor': 'end' }, [w.name]));
+      parts.push(group);
+      const taped = num(w.tapes_after) * tape * scale;
+      y -= taped;
+      if (taped > 0) parts.push(svg('rect', { x: left, y, width: across, height: taped, class: 'tape' }));
+    }
+    parts.push(svg('rect', { x: left, y: floor, width: across, height: 6, class: 'leg' }));
+    const width = left + across + 8;
+    const tall = floor + 22;
+    parts.push(svg('text', { x: left, y: tall - 4, class: 'axis' }, [`centre leg; breadth ${b.core.breadth_mm} mm`]));
+    const drawing = svg('svg', { viewBox: `0 0 ${width.toFixed(1)} ${tall.toFixed(1)}`, role: 'img', class: 'cross-section',
+      width: width.toFixed(1), height: tall.toFixed(1) }, parts);
+    return el('figure', { class: 'window-figure' }, [drawing,
+      el('figcaption', { text: `Cross-section of the window, to scale: ${b.winding_height_mm} mm of the bobbin's ${b.core.height_mm} mm used` })]);
+  }
+
+  workbench.showBuild = function (b) {
+    const container = report();
+    const title = el('h3', {}, bilingual('绕制规格', 'Winding specification'));
+    if ('reason' in b) {
+      container.replaceChildren(title, el('p', { class: 'reason', 'data-key': 'reason', text: b.reason }));
+      return;
+    }
+    const notes = b.notes.map((note) => el('p', { class: 'note', 'data-key': 'note', text: note }));
+    container.replaceChildren(title, ...notes,
+      el('div', { class: 'build-figures' }, [
+        el('table', { class: 'specification' }, [el('caption', { text: 'For the transformer maker' }), el('tbody', {}, specificationRows(b))]),
+        crossSection(b),
+      ]),
+      windingTable(b.windings));
+  };
+})(window.PsrWorkbench = window.PsrWorkbench || {});
