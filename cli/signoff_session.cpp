@@ -40,7 +40,6 @@ std::optional<WordError> CheckParameters(const std::vector<Action>& actions, con
 }
 
 Reports RunWords(FieldSet& fields, const std::vector<Action>& actions, const ParameterSet& base) {
-  const magnetics::PartsLibrary& library = base.library ? *base.library : app::BuiltInPartsLibrary();
   signoff::Parameters p = base.signoff;
   magnetics::BuildParameters b = base.build;
   bool build_used = base.build_given;
@@ -84,7 +83,8 @@ Reports RunWords(FieldSet& fields, const std::vector<Action>& actions, const Par
         break;
       case Command::Tolerance: reports.tolerance = signoff::RunTolerance(fields, p); break;
       case Command::Build:
-        reports.build = RunBuild(fields, p, b, library);
+        // The built-in library is read at the first build, not by every run.
+        reports.build = RunBuild(fields, p, b, base.library ? *base.library : app::BuiltInPartsLibrary());
         build_used = true;
         break;
     }
