@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "elementary.hpp"
 #include "number_to_text.hpp"
@@ -51,6 +53,48 @@ std::optional<std::string> Unusable(const DesignFigures& d) {
   }
   if (!(d.clamp_ratio > 1)) return "clamp_ratio must exceed 1: the clamp must lie above the reflected voltage";
   if (!(d.efficiency_pct <= 100)) return "efficiency is above 100 %";
+  return std::nullopt;
+}
+
+// The name of the first figure of the report that is not finite (a
+// parameter or design figure so extreme that a product overflows), or
+// nothing: such a figure has no number text, so the build stops instead.
+std::optional<std::string> NotFinite(const BuildReport& r) {
+  std::vector<std::pair<std::string, double>> figures = {
+      {"gap_mm", r.gap_mm},
+      {"al_nh", r.al_nh},
+      {"flux_swing_mt", r.flux_swing_mt},
+      {"winding_height_mm", r.winding_height_mm},
+      {"fill_pct", r.fill_pct},
+      {"ku_pct", r.ku_pct},
+      {"transformer_loss_mw", r.transformer_loss_mw},
+      {"temp_rise_c", r.temp_rise_c},
+      {"hot_spot_c", r.hot_spot_c},
+      {"clamp power_mw", r.clamp.power_mw},
+      {"clamp resistor_kohm", r.clamp.resistor_kohm},
+      {"clamp capacitor_nf", r.clamp.capacitor_nf},
+      {"output_cap ripple_current_a", r.output_cap.ripple_current_a},
+      {"output_cap esr_ripple_mv", r.output_cap.esr_ripple_mv},
+      {"output_cap capacitance_uf", r.output_cap.capacitance_uf.value_or(0)},
+      {"input_power_w", r.input_power_w},
+      {"efficiency_est_pct", r.efficiency_est_pct},
+      {"leakage_max_uh", r.leakage_max_uh},
+  };
+  for (const Winding& w : r.windings) {
+    for (const auto& [name, x] : {std::pair{"irms_a", w.irms_a}, std::pair{"ipk_a", w.ipk_a},
+                                  std::pair{"rdc_mohm", w.rdc_mohm}, std::pair{"rac_mohm", w.rac_mohm},
+                                  std::pair{"loss_mw", w.loss_mw}, std::pair{"height_mm", w.height_mm}}) {
+      figures.emplace_back(w.name + " " + name, x);
+    }
+  }
+  for (const LossTerm& t : r.losses) figures.emplace_back("loss " + t.name, t.mw);
+  for (const BuildCheck& c : r.checks) {
+    figures.emplace_back(c.name + " value", c.value);
+    figures.emplace_back(c.name + " limit", c.limit);
+  }
+  for (const auto& [name, x] : figures) {
+    if (!std::isfinite(x)) return name + " is not finite (a parameter or figure so extreme that it overflows)";
+  }
   return std::nullopt;
 }
 
@@ -118,6 +162,11 @@ BuildReport BuildOn(const DesignFigures& d, const BuildParameters& p, const Part
   r.rs_ohm = d.rs_ohm;
   r.rup_kohm = d.rup_kohm;
   r.rdown_kohm = d.rdown_kohm;
+  if (std::optional<std::string> reason = NotFinite(r)) {
+    BuildReport stopped;
+    stopped.reason = *reason;
+    return stopped;
+  }
   return r;
 }
 

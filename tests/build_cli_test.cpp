@@ -149,6 +149,9 @@ TEST(BuildAnswer, ABuildThatCannotRunHoldsOnlyItsReason) {
       {{"design", "snap", "material=no such grade", "build", "check"}, "material 'no such grade' is not in the parts library"},
       {{"design", "zLp=abc", "build", "check"}, "zLp"},
       {{"design", "snap", "Ae=500", "build", "check"}, "no core in the parts library has an effective area"},
+      {{"design", "snap", "esr_mohm=1e308", "build", "check"}, "esr_ripple_mv is not finite"},
+      {{"design", "snap", "rds_on_ohm=1e308", "build", "check"}, "input_power_w is not finite"},
+      {{"design", "snap", "aux_ma=1e308", "build", "check"}, "winding A: the parts library has no enamelled wire"},
   };
   for (const auto& c : cases) {
     const Json answer = Answer(c.words);
