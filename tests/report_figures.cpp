@@ -11,7 +11,9 @@ namespace {
 using nlohmann::json;
 
 // The entries that hold words rather than figures.
-const std::set<std::string_view> kWordEntries = {"name", "unit", "verdict", "reason", "failed", "not_computed"};
+const std::set<std::string_view> kWordEntries = {"name",   "unit",     "verdict", "reason", "failed",    "not_computed",
+                                                  "change", "relation", "notes",   "source", "wire",      "wire_kind",
+                                                  "start",  "finish"};
 
 // Every text under value is a number, or empty when missing_allowed says so.
 std::optional<std::string> Figures(const json& value, const std::string& where, char separator,
@@ -63,6 +65,9 @@ std::optional<std::string> BadReportFigure(const json& answer, char separator) {
   }
   if (answer.contains("tolerance")) {
     if (auto bad = Figures(answer["tolerance"], "tolerance", separator, {})) return bad;
+  }
+  if (answer.contains("build")) {
+    if (auto bad = Figures(answer["build"], "build", separator, {})) return bad;
   }
   return std::nullopt;
 }

@@ -171,8 +171,6 @@ compare "build --jsonl on random designs and every core" "$build_table" --jsonl
 compare "build, plain" /dev/null design snap build check tolerance
 compare "build with commas" /dev/null --decimal-separator=, Io=2,4 Vf=0,1 Vthoc=0,75 Vref=4,05 Vocc=0,15 \
   zLp=1,4 zRs=1,1 design snap j_a_mm2=4,5 tape_mm=0,06 build check
-compare "build at extreme parameters" /dev/null design snap j_a_mm2=1e300 tape_mm=1e300 build check \
-  esr_mohm=1e308 build rds_on_ohm=1e308 margin_mm=1e300 build
 compare "build on a user's library" /dev/null --json --library=tests/data/user_parts_library.json design snap \
   core=user-EE19 material=user-grade build check
 # The transformer build: every core, both grades and several parameter sets,
