@@ -173,8 +173,8 @@ compare "save and json" "$none" --json --explain --save-design=s.json Vf=x desig
 cases=$(grep -c '^### ' "$work/base.records")
 lines=$(wc -l <"$work/base.records")
 if ! cmp -s "$work/base.records" "$work/new.records"; then
-  diff "$work/base.records" "$work/new.records" | head -n 40 >&2
-  first=$(cmp "$work/base.records" "$work/new.records" | sed -n 's/.* line \([0-9]*\)$/\1/p')
+  { diff "$work/base.records" "$work/new.records" || true; } | head -n 40 >&2
+  first=$({ cmp "$work/base.records" "$work/new.records" || true; } | sed -n 's/.* line \([0-9]*\)$/\1/p')
   echo "compare-calc: DIFFERENT, first in: $(head -n "$first" "$work/base.records" | grep '^### ' | tail -n 1)" >&2
   exit 1
 fi
