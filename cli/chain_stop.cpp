@@ -1,6 +1,5 @@
 #include "chain_stop.hpp"
 
-#include "decimal_separator.hpp"
 #include "line_escape.hpp"
 #include "words.hpp"
 
@@ -26,7 +25,7 @@ void AppendReason(std::string& out, const ChainStop& stop, const FieldSet& field
     AppendQuoted(out, fields.ReadText(*stop.operand));
     if (stop.cause == StopCause::NotANumber) {
       out += ", not a number with the decimal separator ";
-      AppendQuoted(out, std::string(1, DecimalSeparator()));
+      AppendQuoted(out, std::string(1, fields.Format().decimal_separator));
     } else {
       out += ", out of range";
     }

@@ -22,7 +22,7 @@ struct StoppedChain {
 // One line without a line break, e.g.
 //   design stopped at n: 'Vf' is '2.4', not a number with the decimal separator ','
 // The operand's text is quoted with at most 40 characters, escaped for one
-// line; the separator is the current one.
+// line; the separator is the field set's.
 std::string DescribeStop(std::string_view operation, const ChainStop& stop, const FieldSet& fields);
 
 // The cause as the JSON answers name it: "not a number", "out of range",

@@ -4,7 +4,6 @@
 
 #include "atomic_file.hpp"
 #include "bounded_file.hpp"
-#include "decimal_separator.hpp"
 #include "json_entries.hpp"
 #include "line_escape.hpp"
 #include "text_to_number.hpp"
@@ -50,10 +49,10 @@ const JsonEntry* Find(const std::vector<JsonEntry>& entries, std::string_view na
   return nullptr;
 }
 
-// Why the text cannot move from the file's separator to the current one:
-// it is no number with the file's but would read as one with the current.
-std::optional<std::string> SeparatorConflict(const std::string& text, char file_separator, const std::string& place) {
-  const char current = DecimalSeparator();
+// Why the text cannot move from the file's separator to the reader's:
+// it is no number with the file's but would read as one with the reader's.
+std::optional<std::string> SeparatorConflict(const std::string& text, char file_separator, char current,
+                                             const std::string& place) {
   if (!ReadsOnlyWith(text, file_separator, current)) return std::nullopt;
   const std::string file(1, file_separator);
   return "entry '" + place + "': '" + EscapeForLine(text, kQuotedCharacters) +
@@ -64,18 +63,19 @@ std::optional<std::string> SeparatorConflict(const std::string& text, char file_
 
 }  // namespace
 
-std::variant<DesignWords, std::string> ReadDesign(std::string_view text) {
+std::variant<DesignWords, std::string> ReadDesign(std::string_view text, NumberFormat format) {
+  const char current = format.decimal_separator;
   auto read = ReadJsonEntries(text, DesignRules());
   if (std::string* reason = std::get_if<std::string>(&read)) return std::move(*reason);
   const std::vector<JsonEntry>& entries = std::get<std::vector<JsonEntry>>(read);
-  const JsonEntry* format = Find(entries, "format");
-  if (!format || format->text != kDesignFormat) return "entry 'format' is not \"" + std::string(kDesignFormat) + "\"";
+  const JsonEntry* format_entry = Find(entries, "format");
+  if (!format_entry || format_entry->text != kDesignFormat) return "entry 'format' is not \"" + std::string(kDesignFormat) + "\"";
   const JsonEntry* version = Find(entries, "version");
   if (!version || version->text != std::to_string(kDesignVersion)) {
     return "entry 'version' is not " + std::to_string(kDesignVersion);
   }
-  // Absent: the texts were written with the current separator, as before the entry existed.
-  char file_separator = DecimalSeparator();
+  // Absent: the texts were written with the reader's separator, as before the entry existed.
+  char file_separator = current;
   if (const JsonEntry* separator = Find(entries, kSeparatorEntry)) {
     if (!IsUnambiguousSeparator(separator->text)) {
       return std::string("entry '") + kSeparatorEntry + "' " + kSeparatorRule;
@@ -89,9 +89,9 @@ std::variant<DesignWords, std::string> ReadDesign(std::string_view text) {
     for (const auto& [member, member_text] : object->members) {
       const std::string place = std::string(name) + "." + member;
       if (object->name == "fields" && !FindField(member)) return "entry '" + place + "' names no field";
-      if (auto conflict = SeparatorConflict(member_text, file_separator, place)) return std::move(*conflict);
-      const std::string word = member + "=" + WithSeparator(member_text, file_separator, DecimalSeparator());
-      std::variant<Action, WordError> parsed = ParseWord(word);
+      if (auto conflict = SeparatorConflict(member_text, file_separator, current, place)) return std::move(*conflict);
+      const std::string word = member + "=" + WithSeparator(member_text, file_separator, current);
+      std::variant<Action, WordError> parsed = ParseWord(word, format);
       if (auto* error = std::get_if<WordError>(&parsed)) return "entry '" + place + "': " + error->message;
       design.words.push_back(word);
       design.entries.push_back(place);
@@ -101,21 +101,23 @@ std::variant<DesignWords, std::string> ReadDesign(std::string_view text) {
   return design;
 }
 
-std::variant<DesignWords, DesignFileError> ParseDesign(std::string_view text, std::string_view file_name) {
-  auto read = ReadDesign(text);
+std::variant<DesignWords, DesignFileError> ParseDesign(std::string_view text, std::string_view file_name,
+                                                       NumberFormat format) {
+  auto read = ReadDesign(text, format);
   if (std::string* reason = std::get_if<std::string>(&read)) return Fault(file_name, *reason);
   return std::move(std::get<DesignWords>(read));
 }
 
-std::variant<DesignWords, DesignFileError> ReadDesignFile(const std::string& path, std::size_t max_bytes) {
+std::variant<DesignWords, DesignFileError> ReadDesignFile(const std::string& path, std::size_t max_bytes,
+                                                          NumberFormat format) {
   auto read = ReadBoundedFile(path, max_bytes);
   if (const FileReadError* error = std::get_if<FileReadError>(&read)) return Fault(path, error->reason);
-  return ParseDesign(std::get<std::string>(read), path);
+  return ParseDesign(std::get<std::string>(read), path, format);
 }
 
-std::optional<std::string> AddDesignActions(const std::string& path, std::size_t max_bytes,
+std::optional<std::string> AddDesignActions(const std::string& path, std::size_t max_bytes, NumberFormat format,
                                             std::vector<Action>& actions) {
-  auto read = ReadDesignFile(path, max_bytes);
+  auto read = ReadDesignFile(path, max_bytes, format);
   if (auto* error = std::get_if<DesignFileError>(&read)) return std::move(error->message);
   DesignWords& design = std::get<DesignWords>(read);
   actions.insert(actions.end(), std::make_move_iterator(design.actions.begin()),
@@ -130,7 +132,7 @@ std::string DesignAsJson(const FieldSet& fields, const std::vector<ParamText>& p
   for (const auto& [name, text] : params) param_texts[name] = text;
   const Json design = {{"format", kDesignFormat},
                        {"version", kDesignVersion},
-                       {kSeparatorEntry, std::string(1, DecimalSeparator())},
+                       {kSeparatorEntry, std::string(1, fields.Format().decimal_separator)},
                        {"fields", texts},
                        {"params", param_texts}};
   return design.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";

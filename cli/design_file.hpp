@@ -41,26 +41,28 @@ struct DesignFileError {
   std::string message;  // one line naming the file and the entry at fault
 };
 
-// The design in a file's text, its number texts with the current separator,
-// or a one-line reason that names the entry at fault (without the file's
-// name). The reader that psr-calc and the workbench share.
-std::variant<DesignWords, std::string> ReadDesign(std::string_view text);
+// The design in a file's text, its number texts moved to the reader's
+// format, or a one-line reason that names the entry at fault (without the
+// file's name). The reader that psr-calc and the workbench share.
+std::variant<DesignWords, std::string> ReadDesign(std::string_view text, NumberFormat format);
 
 // ReadDesign with "design file 'NAME': " before a reason; file_name only
 // names the file in messages.
-std::variant<DesignWords, DesignFileError> ParseDesign(std::string_view text, std::string_view file_name);
+std::variant<DesignWords, DesignFileError> ParseDesign(std::string_view text, std::string_view file_name,
+                                                       NumberFormat format);
 
 // Reads and parses the file at path, refusing one above max_bytes.
-std::variant<DesignWords, DesignFileError> ReadDesignFile(const std::string& path, std::size_t max_bytes);
+std::variant<DesignWords, DesignFileError> ReadDesignFile(const std::string& path, std::size_t max_bytes,
+                                                          NumberFormat format);
 
 // Reads the file at path and appends its actions to actions as the command
 // line's words would be; returns the error that names the file and the
 // entry when the file or one of its words is bad.
-std::optional<std::string> AddDesignActions(const std::string& path, std::size_t max_bytes,
+std::optional<std::string> AddDesignActions(const std::string& path, std::size_t max_bytes, NumberFormat format,
                                             std::vector<Action>& actions);
 
-// The file's text for the fields and parameters: indented JSON with the
-// current separator, fields in table order, parameters in the given order, a
+// The file's text for the fields and parameters: indented JSON in the field
+// set's format, fields in table order, parameters in the given order, a
 // line break at the end.
 std::string DesignAsJson(const FieldSet& fields, const std::vector<ParamText>& params);
 

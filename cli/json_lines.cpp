@@ -46,10 +46,12 @@ class WordArrayReader {
     return true;
   }
   bool end_array() { return true; }
+  explicit WordArrayReader(NumberFormat format) : format_(format) {}
+
   bool string(json::string_t& word) {
     if (!in_array_) return NotAWord();
     if (problem_) return true;  // the answer is the first problem; the rest is only checked as JSON
-    std::variant<Action, WordError> parsed = ParseWord(word);
+    std::variant<Action, WordError> parsed = ParseWord(word, format_);
     if (WordError* error = std::get_if<WordError>(&parsed)) {
       problem_ = std::move(error->message);
     } else {
@@ -67,8 +69,8 @@ class WordArrayReader {
   std::string Answer(bool valid_bytes, bool explain, const signoff::Parameters& base) const {
     if (invalid_ || !valid_bytes) return ErrorLine(kNotJson);
     if (problem_) return ErrorLine(*problem_);
-    if (std::optional<WordError> error = CheckParameters(actions_, base)) return ErrorLine(error->message);
-    MemoryFieldSet fields;
+    if (std::optional<WordError> error = CheckParameters(actions_, base, format_)) return ErrorLine(error->message);
+    MemoryFieldSet fields(format_);
     const Reports reports = RunWords(fields, actions_, base);
     std::string answer = AnswerAsJson(fields, reports);
     if (explain) AppendStoppedEntry(answer, reports.stopped);
@@ -81,6 +83,7 @@ class WordArrayReader {
     return false;
   }
 
+  NumberFormat format_;
   bool in_array_ = false;
   bool invalid_ = false;
   std::optional<std::string> problem_;
@@ -94,8 +97,8 @@ std::string TooLongLine(std::size_t max_line_bytes) {
 
 }  // namespace
 
-std::string AnswerJsonLine(std::string_view line, bool explain, const signoff::Parameters& base) {
-  WordArrayReader words;
+std::string AnswerJsonLine(std::string_view line, NumberFormat format, bool explain, const signoff::Parameters& base) {
+  WordArrayReader words(format);
   nlohmann::json::sax_parse(line.begin(), line.end(), &words);
   // The parser takes a NUL byte for the end of its input.
   return words.Answer(line.find('\0') == std::string_view::npos, explain, base);
@@ -105,7 +108,7 @@ JsonLinesEnd RunJsonLines(std::istream& in, std::ostream& out, const JsonLinesOp
   LineReader lines(*in.rdbuf(), options.max_line_bytes);
   std::string answer;
   while (lines.StartLine()) {
-    WordArrayReader words;
+    WordArrayReader words(options.format);
     nlohmann::json::sax_parse(lines.begin(), lines.end(), &words);
     lines.SkipRest();
     if (lines.Failed()) break;  // a line cut short by a read error gets no answer

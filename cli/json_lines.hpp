@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "number_format.hpp"
 #include "parameters.hpp"
 
 namespace psr::cli {
@@ -21,10 +22,13 @@ inline constexpr std::size_t kDefaultMaxLineBytes = std::size_t{16} * 1024 * 102
 // its words is unknown. With any sign-off word the answer holds the fields
 // and the reports, starting from the parameters base. With explain, the
 // object ends with the "stopped" entry when a design or verification stopped.
-std::string AnswerJsonLine(std::string_view line, bool explain = false, const signoff::Parameters& base = {});
+// The texts are read and written in the format.
+std::string AnswerJsonLine(std::string_view line, NumberFormat format, bool explain = false,
+                           const signoff::Parameters& base = {});
 
 struct JsonLinesOptions {
   std::size_t max_line_bytes = kDefaultMaxLineBytes;
+  NumberFormat format = {};
   bool explain = false;
   signoff::Parameters parameters = {};  // the sign-off parameters each line starts from
 };

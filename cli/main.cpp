@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bounded_file.hpp"
-#include "decimal_separator.hpp"
+#include "number_format.hpp"
 #include "design_file.hpp"
 #include "fd_streams.hpp"
 #include "json_lines.hpp"
@@ -216,7 +216,7 @@ int main(int argc, char** argv) {
   if (max_file_bytes_given && !design_path && !profile_path) {
     return UsageError("--max-file-bytes limits the files that --design and --profile read: give it with one of them");
   }
-  psr::SetDecimalSeparator(separator);
+  const psr::NumberFormat format{separator};
 
   psr::signoff::Parameters parameters;
   if (profile_path) {
@@ -229,10 +229,12 @@ int main(int argc, char** argv) {
     return UsageError("--design and --save-design work on the words of the command line, not with --jsonl");
   }
   if (design_path) {
-    if (auto error = psr::cli::AddDesignActions(*design_path, max_file_bytes, actions)) return UsageError(*error);
+    if (auto error = psr::cli::AddDesignActions(*design_path, max_file_bytes, format, actions)) {
+      return UsageError(*error);
+    }
   }
   for (int i = optind; i < argc; ++i) {
-    std::variant<psr::cli::Action, psr::cli::WordError> parsed = psr::cli::ParseWord(argv[i]);
+    std::variant<psr::cli::Action, psr::cli::WordError> parsed = psr::cli::ParseWord(argv[i], format);
     if (auto* error = std::get_if<psr::cli::WordError>(&parsed)) return UsageError(error->message);
     actions.push_back(std::move(std::get<psr::cli::Action>(parsed)));
   }
@@ -249,6 +251,7 @@ int main(int argc, char** argv) {
     psr::cli::FdInputBuffer in_buffer(STDIN_FILENO);
     std::istream in(&in_buffer);
     jsonl_options.parameters = parameters;
+    jsonl_options.format = format;
     switch (psr::cli::RunJsonLines(in, out, jsonl_options)) {
       case psr::cli::JsonLinesEnd::InputEnded: break;
       case psr::cli::JsonLinesEnd::ReadFailed: return IoError("cannot read standard input", in_buffer.Error());
@@ -256,8 +259,8 @@ int main(int argc, char** argv) {
     }
     return Finish(out, out_buffer);
   }
-  if (auto error = psr::cli::CheckParameters(actions, parameters)) return UsageError(error->message);
-  psr::MemoryFieldSet fields;
+  if (auto error = psr::cli::CheckParameters(actions, parameters, format)) return UsageError(error->message);
+  psr::MemoryFieldSet fields(format);
   const psr::cli::Reports reports = psr::cli::RunWords(fields, actions, parameters);
   for (const psr::cli::StoppedChain& chain : reports.stopped) std::cerr << "psr-calc: " << chain.message << '\n';
   if (save_design_path) {

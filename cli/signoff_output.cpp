@@ -19,8 +19,12 @@ using signoff::Spread;
 using signoff::ToleranceReport;
 using signoff::Verdict;
 
-std::string Text(double x) { return FloatToStr(x); }
-std::string Text(const std::optional<double>& x) { return x ? FloatToStr(*x) : ""; }
+// The texts of the report's numbers in the answer's format; a missing one is "".
+struct NumberTexts {
+  NumberFormat format;
+  std::string operator()(double x) const { return FloatToStr(x, format); }
+  std::string operator()(const std::optional<double>& x) const { return x ? FloatToStr(*x, format) : ""; }
+};
 
 // The verification results zRup ... zVod, with their field names.
 Field VerificationField(int k) { return static_cast<Field>(static_cast<int>(Field::zRup) + k); }
@@ -61,7 +65,7 @@ void Write(std::string& out, const Json& value) {
   }
 }
 
-Json CheckJson(const CheckReport& report) {
+Json CheckJson(const CheckReport& report, const NumberTexts& Text) {
   Json checks = Json::array();
   for (const signoff::CheckResult& r : report) {
     Json item = {{"name", signoff::CheckName(r.id)},
@@ -75,7 +79,7 @@ Json CheckJson(const CheckReport& report) {
   return checks;
 }
 
-Json SnapJson(const SnapReport& report) {
+Json SnapJson(const SnapReport& report, const NumberTexts& Text) {
   if (!report.reason.empty()) return Json::array({Json{{"reason", report.reason}}});
   Json kept = Json::array();
   for (const SnapCandidate& c : report.kept) {
@@ -99,7 +103,7 @@ Json SnapJson(const SnapReport& report) {
   return kept;
 }
 
-Json SpreadJson(const Spread& s) {
+Json SpreadJson(const Spread& s, const NumberTexts& Text) {
   Json out;
   if (s.nominal_vbmax) {
     out["nominal_vbmin"] = Text(s.nominal);
@@ -119,12 +123,12 @@ Json SpreadJson(const Spread& s) {
   return out;
 }
 
-Json ToleranceJson(const ToleranceReport& report) {
+Json ToleranceJson(const ToleranceReport& report, const NumberTexts& Text) {
   if (!report.reason.empty()) return {{"reason", report.reason}};
   return {{"samples", std::to_string(report.samples)},
           {"seed", std::to_string(report.seed)},
-          {"Io", SpreadJson(report.io)},
-          {"Vo", SpreadJson(report.vo)},
+          {"Io", SpreadJson(report.io, Text)},
+          {"Vo", SpreadJson(report.vo, Text)},
           {"yield_pct", Text(report.yield_pct)}};
 }
 
@@ -152,7 +156,7 @@ std::string Aligned(const Rows& rows) {
   return out;
 }
 
-std::string CheckLines(const CheckReport& report) {
+std::string CheckLines(const CheckReport& report, const NumberTexts& Text) {
   Rows rows = {{"check", "value", "limit", "unit", "verdict"}};
   for (const signoff::CheckResult& r : report) {
     std::string verdict(signoff::VerdictName(r.verdict));
@@ -163,7 +167,7 @@ std::string CheckLines(const CheckReport& report) {
   return Aligned(rows);
 }
 
-std::string SnapLines(const SnapReport& report) {
+std::string SnapLines(const SnapReport& report, const NumberTexts& Text) {
   if (!report.reason.empty()) return "snap: not run: " + report.reason + "\n";
   std::string out = "snap: the best " + std::to_string(report.kept.size()) +
                     " candidates; the first is now in the verification panel\n";
@@ -173,7 +177,7 @@ std::string SnapLines(const SnapReport& report) {
     return c.verification[static_cast<int>(f) - static_cast<int>(Field::zRup)];
   };
   // A figure that is missing shows as "-" and is listed below with why.
-  const auto figure = [](const std::optional<double>& x) { return x ? Text(*x) : "-"; };
+  const auto figure = [&Text](const std::optional<double>& x) { return x ? Text(*x) : "-"; };
   std::string missing;
   for (std::size_t k = 0; k < report.kept.size(); ++k) {
     const SnapCandidate& c = report.kept[k];
@@ -190,7 +194,7 @@ std::string SnapLines(const SnapReport& report) {
   return out + Aligned(rows) + missing;
 }
 
-std::string HistogramLine(std::string_view name, const Spread& s) {
+std::string HistogramLine(std::string_view name, const Spread& s, const NumberTexts& Text) {
   std::string line = std::string(name) + " histogram, 40 bins from " + Text(s.histogram.low) + " to " +
                      Text(s.histogram.high) + ":";
   for (int c : s.histogram.counts) {
@@ -201,12 +205,12 @@ std::string HistogramLine(std::string_view name, const Spread& s) {
   return line;
 }
 
-std::string ToleranceLines(const ToleranceReport& report) {
+std::string ToleranceLines(const ToleranceReport& report, const NumberTexts& Text) {
   if (!report.reason.empty()) return "tolerance: not run: " + report.reason + "\n";
   std::string out = "tolerance: " + std::to_string(report.samples) + " draws, seed " + std::to_string(report.seed) +
                     ", yield " + Text(report.yield_pct) + " %\n";
   Rows rows = {{"quantity", "nominal", "worst_min", "worst_max", "mean", "stdev", "q_0.135%", "q_99.865%", "unit"}};
-  const auto row = [](std::string name, const std::string& nominal, const Spread& s, std::string unit) {
+  const auto row = [&Text](std::string name, const std::string& nominal, const Spread& s, std::string unit) {
     return std::vector<std::string>{std::move(name), nominal, Text(s.worst_min), Text(s.worst_max), Text(s.mean),
                                     Text(s.stdev), Text(s.q_low), Text(s.q_high), std::move(unit)};
   };
@@ -214,7 +218,7 @@ std::string ToleranceLines(const ToleranceReport& report) {
   rows.push_back(row("Vo", Text(report.vo.nominal), report.vo, "V"));
   out += Aligned(rows);
   out += "(Io nominal at VBmin .. VBmax)\n";
-  return out + HistogramLine("Io", report.io) + HistogramLine("Vo", report.vo);
+  return out + HistogramLine("Io", report.io, Text) + HistogramLine("Vo", report.vo, Text);
 }
 
 }  // namespace
@@ -234,9 +238,10 @@ std::string AnswerAsJson(const FieldSet& fields, const Reports& reports) {
   Json field_texts;
   for (const FieldInfo& info : kFieldTable) field_texts[std::string(info.name)] = fields.ReadText(info.field);
   answer["fields"] = std::move(field_texts);
-  if (reports.check) answer["check"] = CheckJson(*reports.check);
-  if (reports.snap) answer["snap"] = SnapJson(*reports.snap);
-  if (reports.tolerance) answer["tolerance"] = ToleranceJson(*reports.tolerance);
+  const NumberTexts texts{fields.Format()};
+  if (reports.check) answer["check"] = CheckJson(*reports.check, texts);
+  if (reports.snap) answer["snap"] = SnapJson(*reports.snap, texts);
+  if (reports.tolerance) answer["tolerance"] = ToleranceJson(*reports.tolerance, texts);
   std::string out;
   Write(out, answer);
   return out;
@@ -244,9 +249,10 @@ std::string AnswerAsJson(const FieldSet& fields, const Reports& reports) {
 
 std::string AnswerAsLines(const FieldSet& fields, const Reports& reports) {
   std::string out = FieldsAsLines(fields);
-  if (reports.check) out.append("\n").append(CheckLines(*reports.check));
-  if (reports.snap) out.append("\n").append(SnapLines(*reports.snap));
-  if (reports.tolerance) out.append("\n").append(ToleranceLines(*reports.tolerance));
+  const NumberTexts texts{fields.Format()};
+  if (reports.check) out.append("\n").append(CheckLines(*reports.check, texts));
+  if (reports.snap) out.append("\n").append(SnapLines(*reports.snap, texts));
+  if (reports.tolerance) out.append("\n").append(ToleranceLines(*reports.tolerance, texts));
   return out;
 }
 

@@ -1,6 +1,5 @@
 #include "signoff_session.hpp"
 
-#include "decimal_separator.hpp"
 #include "number_to_text.hpp"
 #include "operations.hpp"
 
@@ -12,9 +11,9 @@ bool IsSignoffWord(const Action& action) {
   return command && (*command == Command::Check || *command == Command::Snap || *command == Command::Tolerance);
 }
 
-void SetParameter(signoff::Parameters& p, const SetParam& set) {
-  // The text was read with the same separator when the word was parsed.
-  [[maybe_unused]] const std::optional<std::string> error = p.Set(set.param, set.text, DecimalSeparator());
+void SetParameter(signoff::Parameters& p, const SetParam& set, NumberFormat format) {
+  // The text was read in the same format when the word was parsed.
+  [[maybe_unused]] const std::optional<std::string> error = p.Set(set.param, set.text, format.decimal_separator);
 }
 
 // Describes a stop when it happens: a later word may change the texts it quotes.
@@ -25,21 +24,23 @@ void Note(std::vector<StoppedChain>& stopped, std::string_view operation, const 
 
 }  // namespace
 
-std::optional<WordError> CheckParameters(const std::vector<Action>& actions, const signoff::Parameters& base) {
+std::optional<WordError> CheckParameters(const std::vector<Action>& actions, const signoff::Parameters& base,
+                                         NumberFormat format) {
   signoff::Parameters p = base;
   for (const Action& action : actions) {
-    if (const SetParam* set = std::get_if<SetParam>(&action)) SetParameter(p, *set);
+    if (const SetParam* set = std::get_if<SetParam>(&action)) SetParameter(p, *set, format);
     if (!IsSignoffWord(action)) continue;
-    if (std::optional<std::string> reason = p.Inconsistency()) return WordError{"sign-off parameters: " + *reason};
+    if (std::optional<std::string> reason = p.Inconsistency(format)) return WordError{"sign-off parameters: " + *reason};
   }
   return std::nullopt;
 }
 
 Reports RunWords(FieldSet& fields, const std::vector<Action>& actions, const signoff::Parameters& base) {
+  const NumberFormat format = fields.Format();
   signoff::Parameters p = base;
   Reports reports;
   for (const signoff::ParamInfo& info : signoff::kParamTable) {
-    reports.parameters.emplace_back(info.name, base.Text(info.param));
+    reports.parameters.emplace_back(info.name, base.Text(info.param, format));
   }
   for (const Action& action : actions) {
     if (const SetText* set = std::get_if<SetText>(&action)) {
@@ -47,10 +48,10 @@ Reports RunWords(FieldSet& fields, const std::vector<Action>& actions, const sig
       continue;
     }
     if (const SetParam* set = std::get_if<SetParam>(&action)) {
-      SetParameter(p, *set);
+      SetParameter(p, *set, format);
       // A whole number is kept as its exact integer text ("1E4" as "10000").
       reports.parameters[static_cast<int>(set->param)].second =
-          signoff::IsWholeRule(signoff::Info(set->param).rule) ? p.Text(set->param) : set->text;
+          signoff::IsWholeRule(signoff::Info(set->param).rule) ? p.Text(set->param, format) : set->text;
       continue;
     }
     switch (std::get<Command>(action)) {
@@ -61,7 +62,8 @@ Reports RunWords(FieldSet& fields, const std::vector<Action>& actions, const sig
       case Command::Snap:
         reports.snap = signoff::RunSnap(fields, p);
         if (!reports.snap->kept.empty()) {
-          reports.parameters[static_cast<int>(signoff::Param::rup_kohm)].second = FloatToStr(p[signoff::Param::rup_kohm]);
+          reports.parameters[static_cast<int>(signoff::Param::rup_kohm)].second =
+              FloatToStr(p[signoff::Param::rup_kohm], format);
         }
         break;
       case Command::Tolerance: reports.tolerance = signoff::RunTolerance(fields, p); break;

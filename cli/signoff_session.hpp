@@ -31,10 +31,12 @@ struct Reports {
 };
 
 // The usage error when, at a sign-off word, the parameters set so far
-// (from base, then the words) do not fit together.
-std::optional<WordError> CheckParameters(const std::vector<Action>& actions, const signoff::Parameters& base);
+// (from base, then the words) do not fit together; its numbers in the format.
+std::optional<WordError> CheckParameters(const std::vector<Action>& actions, const signoff::Parameters& base,
+                                         NumberFormat format);
 
-// Applies the actions left to right, starting from the parameters base.
+// Applies the actions left to right, starting from the parameters base; the
+// texts are read and written in the field set's format.
 Reports RunWords(FieldSet& fields, const std::vector<Action>& actions, const signoff::Parameters& base);
 
 }  // namespace psr::cli

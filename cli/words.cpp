@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "decimal_separator.hpp"
 #include "line_escape.hpp"
 #include "operations.hpp"
 #include "signoff_session.hpp"
@@ -23,7 +22,7 @@ std::string FieldNameList() {
 
 }  // namespace
 
-std::variant<Action, WordError> ParseWord(std::string_view word) {
+std::variant<Action, WordError> ParseWord(std::string_view word, NumberFormat format) {
   const std::size_t equals = word.find('=');
   if (equals != std::string_view::npos) {
     const std::string_view name = word.substr(0, equals);
@@ -33,7 +32,7 @@ std::variant<Action, WordError> ParseWord(std::string_view word) {
     if (const std::optional<signoff::Param> param = signoff::FindParam(name)) {
       const std::string text(word.substr(equals + 1));
       signoff::Parameters scratch;
-      if (std::optional<std::string> reason = scratch.Set(*param, text, DecimalSeparator())) {
+      if (std::optional<std::string> reason = scratch.Set(*param, text, format.decimal_separator)) {
         return WordError{"bad value for the sign-off parameter " + std::string(name) + " in word '" +
                          std::string(word) + "': " + *reason};
       }

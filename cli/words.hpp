@@ -34,11 +34,13 @@ struct WordError {
   std::string message;  // one line naming the word and the valid choices
 };
 
-// One word as an action, or an error when it names no field and no command.
-std::variant<Action, WordError> ParseWord(std::string_view word);
+// One word as an action, or an error when it names no field and no command
+// or sets a parameter to a text that is no valid value in the format.
+std::variant<Action, WordError> ParseWord(std::string_view word, NumberFormat format);
 
 // Applies the actions left to right, the sign-off words with the default
-// parameters; returns the design and verification runs that stopped, in order.
+// parameters and the field set's format; returns the design and verification
+// runs that stopped, in order.
 std::vector<StoppedChain> Apply(FieldSet& fields, const std::vector<Action>& actions);
 
 // The 46 fields as "NAME=TEXT" lines, in table order, each text escaped to

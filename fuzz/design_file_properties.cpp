@@ -5,7 +5,6 @@
 #include <exception>
 #include <variant>
 
-#include "decimal_separator.hpp"
 #include "design_file.hpp"
 #include "number_text_properties.hpp"
 #include "profile.hpp"
@@ -35,27 +34,27 @@ std::optional<std::string> IsJsonObject(std::string_view input, std::string_view
 }
 
 // The file psr-calc saves after the design's words on the default fields.
-std::string Saved(const std::vector<cli::Action>& actions) {
-  MemoryFieldSet fields;
+std::string Saved(const std::vector<cli::Action>& actions, NumberFormat format) {
+  MemoryFieldSet fields(format);
   const cli::Reports reports = cli::RunWords(fields, actions, {});
   return cli::DesignAsJson(fields, reports.parameters);
 }
 
 // 3. A design read, saved, read and saved again.
-std::optional<std::string> CheckDesign(std::string_view input, std::string_view text) {
-  auto read = cli::ReadDesign(text);
+std::optional<std::string> CheckDesign(std::string_view input, std::string_view text, NumberFormat format) {
+  auto read = cli::ReadDesign(text, format);
   if (const std::string* reason = std::get_if<std::string>(&read)) return Reason(input, *reason);
   if (auto failure = IsJsonObject(input, text)) return failure;
   const cli::DesignWords& design = std::get<cli::DesignWords>(read);
   if (design.words.size() != design.entries.size() || design.words.size() != design.actions.size()) {
     return Failure(input, "the words, entries and actions do not match");
   }
-  const std::string saved = Saved(design.actions);
-  auto again = cli::ReadDesign(saved);
+  const std::string saved = Saved(design.actions, format);
+  auto again = cli::ReadDesign(saved, format);
   if (const std::string* reason = std::get_if<std::string>(&again)) {
     return Failure(input, "the saved design does not read back: " + *reason);
   }
-  const std::string resaved = Saved(std::get<cli::DesignWords>(again).actions);
+  const std::string resaved = Saved(std::get<cli::DesignWords>(again).actions, format);
   if (resaved != saved) return Failure(input, "saved again, the design changes: \"" + Printable(resaved) + "\"");
   return std::nullopt;
 }
@@ -68,11 +67,11 @@ std::optional<std::string> CheckProfile(std::string_view input, std::string_view
   const signoff::Parameters& p = std::get<signoff::Parameters>(read);
   for (const signoff::ParamInfo& info : signoff::kParamTable) {
     signoff::Parameters check;
-    if (check.SetValue(info.param, p[info.param])) return Failure(input, std::string(info.name) + " breaks its rule");
+    if (check.SetValue(info.param, p[info.param], {})) return Failure(input, std::string(info.name) + " breaks its rule");
     if (signoff::IsWholeRule(info.rule)) {
       signoff::Parameters back;
-      if (back.Set(info.param, p.Text(info.param), '.') || back[info.param] != p[info.param]) {
-        return Failure(input, std::string(info.name) + " written as " + p.Text(info.param) + " reads otherwise");
+      if (back.Set(info.param, p.Text(info.param, {}), '.') || back[info.param] != p[info.param]) {
+        return Failure(input, std::string(info.name) + " written as " + p.Text(info.param, {}) + " reads otherwise");
       }
     }
   }
@@ -82,9 +81,9 @@ std::optional<std::string> CheckProfile(std::string_view input, std::string_view
 std::optional<std::string> Check(std::string_view input) {
   const unsigned first = input.empty() ? 0 : static_cast<unsigned char>(input[0]);
   const std::string_view text = input.empty() ? input : input.substr(1);
-  SetDecimalSeparator(first & 1 ? ',' : '.');
+  const NumberFormat format{first & 1 ? ',' : '.'};
   try {
-    return first & 2 ? CheckProfile(input, text) : CheckDesign(input, text);
+    return first & 2 ? CheckProfile(input, text) : CheckDesign(input, text, format);
   } catch (const std::exception& e) {
     return Failure(input, std::string("the reader threw: ") + e.what());
   }
@@ -92,10 +91,6 @@ std::optional<std::string> Check(std::string_view input) {
 
 }  // namespace
 
-std::optional<std::string> CheckDesignFile(std::string_view input) {
-  std::optional<std::string> failure = Check(input);
-  SetDecimalSeparator('.');
-  return failure;
-}
+std::optional<std::string> CheckDesignFile(std::string_view input) { return Check(input); }
 
 }  // namespace psr::fuzz

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "decimal_separator.hpp"
+#include "number_format.hpp"
 #include "fields.hpp"
 #include "operations.hpp"
 #include "worked_examples.hpp"
@@ -83,14 +83,8 @@ std::vector<std::string> UpTo(std::vector<std::string> texts, Field failing, con
   return texts;
 }
 
-class Chains : public ::testing::Test {
- protected:
-  void SetUp() override { SetDecimalSeparator('.'); }
-  void TearDown() override { SetDecimalSeparator('.'); }
-};
-
 // The worked examples start from the default texts.
-TEST_F(Chains, WorkedExamplesReadTheDefaults) {
+TEST(Chains, WorkedExamplesReadTheDefaults) {
   for (const test::WorkedExample* example : {&test::Examples().design, &test::Examples().verification}) {
     SCOPED_TRACE(example->operation);
     EXPECT_FALSE(example->inputs.empty());
@@ -99,7 +93,7 @@ TEST_F(Chains, WorkedExamplesReadTheDefaults) {
   }
 }
 
-TEST_F(Chains, NewFieldSetHoldsTheDefaults) {
+TEST(Chains, NewFieldSetHoldsTheDefaults) {
   MemoryFieldSet fields;
   int results = 0;
   for (const FieldInfo& info : kFieldTable) {
@@ -115,7 +109,7 @@ TEST_F(Chains, NewFieldSetHoldsTheDefaults) {
   EXPECT_EQ(FindField("zrup"), std::nullopt);
 }
 
-TEST_F(Chains, Design) {
+TEST(Chains, Design) {
   const std::vector<Field>& r = kDesignResults;
   const ChainCase cases[] = {
       {"defaults", {}, DesignExample()},
@@ -150,7 +144,7 @@ TEST_F(Chains, Design) {
   }
 }
 
-TEST_F(Chains, Verification) {
+TEST(Chains, Verification) {
   const std::vector<Field>& r = kVerificationResults;
   const ChainCase cases[] = {
       {"defaults", {}, VerificationExample()},
@@ -178,7 +172,7 @@ TEST_F(Chains, Verification) {
   }
 }
 
-TEST_F(Chains, RunsAfterAFailureMatchAFreshStart) {
+TEST(Chains, RunsAfterAFailureMatchAFreshStart) {
   MemoryFieldSet fields;
   for (const char* bad : {"abc", "0", "1E400"}) {
     fields.WriteText(F::Vo, bad);
@@ -193,9 +187,8 @@ TEST_F(Chains, RunsAfterAFailureMatchAFreshStart) {
   for (const auto& [field, text] : kVerificationExample) EXPECT_EQ(fields.ReadText(field), text) << Name(field);
 }
 
-TEST_F(Chains, CommaSeparatorMakesTheDefaultsNoNumbers) {
-  SetDecimalSeparator(',');
-  MemoryFieldSet fields;
+TEST(Chains, CommaSeparatorMakesTheDefaultsNoNumbers) {
+  MemoryFieldSet fields(NumberFormat{','});
   RunDesign(fields);
   RunVerification(fields);
   for (const FieldInfo& info : kFieldTable) EXPECT_EQ(fields.ReadText(info.field), info.default_text) << info.name;
@@ -212,7 +205,7 @@ TEST_F(Chains, CommaSeparatorMakesTheDefaultsNoNumbers) {
   }
 }
 
-TEST_F(Chains, ClearingResetsInputAndResultsPanelsOnly) {
+TEST(Chains, ClearingResetsInputAndResultsPanelsOnly) {
   MemoryFieldSet fields;
   RunDesign(fields);
   RunVerification(fields);
@@ -233,7 +226,7 @@ TEST_F(Chains, ClearingResetsInputAndResultsPanelsOnly) {
   for (const FieldInfo& info : kFieldTable) EXPECT_EQ(fields.ReadText(info.field), before.ReadText(info.field));
 }
 
-TEST_F(Chains, TypingTheInputPanelBackAfterClearing) {
+TEST(Chains, TypingTheInputPanelBackAfterClearing) {
   MemoryFieldSet defaults;
   MemoryFieldSet fields;
   Clear(fields);
@@ -254,7 +247,7 @@ TEST_F(Chains, TypingTheInputPanelBackAfterClearing) {
 }
 
 // Where and why a chain stops, as the command line and the workbench report it.
-TEST_F(Chains, ReportWhereAndWhyTheyStop) {
+TEST(Chains, ReportWhereAndWhyTheyStop) {
   struct StopCase {
     const char* name;
     std::optional<ChainStop> (*chain)(FieldSet&);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "chain_stop.hpp"
-#include "decimal_separator.hpp"
+#include "number_format.hpp"
 #include "line_escape.hpp"
 #include "operations.hpp"
 
@@ -58,8 +58,6 @@ TEST(EscapeForLine, CutsAfterSomeCharactersWithAnEllipsis) {
 
 class StopDescription : public testing::Test {
  protected:
-  void SetUp() override { SetDecimalSeparator('.'); }
-  void TearDown() override { SetDecimalSeparator('.'); }
   MemoryFieldSet fields;
 };
 
@@ -79,7 +77,7 @@ TEST_F(StopDescription, NamesTheOperationTheStepAndTheCause) {
        "design stopped at Rs: division by zero"},
       {"zero_by_zero", {Field::n, StopCause::ZeroByZero, std::nullopt}, "design stopped at n: zero divided by zero"},
   };
-  SetDecimalSeparator(',');
+  fields.SetFormat({','});
   for (const auto& c : cases) EXPECT_EQ(DescribeStop("design", c.stop, fields), c.message) << c.name;
 }
 

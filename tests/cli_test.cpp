@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "decimal_separator.hpp"
+#include "number_format.hpp"
 #include "json_lines.hpp"
 #include "words.hpp"
 #include "worked_examples.hpp"
@@ -32,21 +32,21 @@ TEST(Words, FieldTextsAndCommands) {
       {"Vo=\0x"s, Field::Vo, "\0x"s},
   };
   for (const Case& c : cases) {
-    auto parsed = ParseWord(c.word);
+    auto parsed = ParseWord(c.word, {});
     ASSERT_TRUE(std::holds_alternative<Action>(parsed)) << c.word;
     const auto* set = std::get_if<SetText>(&std::get<Action>(parsed));
     ASSERT_NE(set, nullptr) << c.word;
     EXPECT_EQ(set->field, c.field);
     EXPECT_EQ(set->text, c.text);
   }
-  EXPECT_EQ(std::get<Command>(std::get<Action>(ParseWord("design"))), Command::Design);
-  EXPECT_EQ(std::get<Command>(std::get<Action>(ParseWord("verify"))), Command::Verify);
-  EXPECT_EQ(std::get<Command>(std::get<Action>(ParseWord("clear"))), Command::Clear);
+  EXPECT_EQ(std::get<Command>(std::get<Action>(ParseWord("design", {}))), Command::Design);
+  EXPECT_EQ(std::get<Command>(std::get<Action>(ParseWord("verify", {}))), Command::Verify);
+  EXPECT_EQ(std::get<Command>(std::get<Action>(ParseWord("clear", {}))), Command::Clear);
 }
 
 TEST(Words, UnknownNamesAndWordsAreErrorsThatNameThem) {
   for (const char* word : {"vo=5", "VO=5", "=5", "Design", "calc", "", "Vo"}) {
-    auto parsed = ParseWord(word);
+    auto parsed = ParseWord(word, {});
     ASSERT_TRUE(std::holds_alternative<WordError>(parsed)) << word;
     const std::string& message = std::get<WordError>(parsed).message;
     std::string quoted = "'";
@@ -71,14 +71,8 @@ std::string Repeated(std::string_view piece, int times) {
   return text;
 }
 
-class JsonLines : public ::testing::Test {
- protected:
-  void SetUp() override { SetDecimalSeparator('.'); }
-  void TearDown() override { SetDecimalSeparator('.'); }
-};
-
-TEST_F(JsonLines, AnswersWithAllFieldsInTableOrder) {
-  const nlohmann::ordered_json answer = nlohmann::ordered_json::parse(AnswerJsonLine(R"(["Vo=5", "design", "verify"])"));
+TEST(JsonLines, AnswersWithAllFieldsInTableOrder) {
+  const nlohmann::ordered_json answer = nlohmann::ordered_json::parse(AnswerJsonLine(R"(["Vo=5", "design", "verify"])", {}));
   ASSERT_EQ(answer.size(), 46u);
   EXPECT_EQ(answer.begin().key(), "ACVmin");
   EXPECT_EQ((--answer.end()).key(), "zVod");
@@ -86,18 +80,18 @@ TEST_F(JsonLines, AnswersWithAllFieldsInTableOrder) {
     for (const auto& [field, text] : example->results) EXPECT_EQ(answer[std::string(Name(field))], text);
   }
 
-  const nlohmann::json cleared = nlohmann::json::parse(AnswerJsonLine(R"(["clear", "design"])"));
+  const nlohmann::json cleared = nlohmann::json::parse(AnswerJsonLine(R"(["clear", "design"])", {}));
   EXPECT_EQ(cleared["Vo"], "0");
   EXPECT_EQ(cleared["zNp"], "116");
 }
 
-TEST_F(JsonLines, TextsSurviveEscapingBothWays) {
-  const nlohmann::json answer = nlohmann::json::parse(AnswerJsonLine(R"(["Vo=a\"b\\c\u0000\n\t", "Io=\ud83d\ude00 Ω"])"));
+TEST(JsonLines, TextsSurviveEscapingBothWays) {
+  const nlohmann::json answer = nlohmann::json::parse(AnswerJsonLine(R"(["Vo=a\"b\\c\u0000\n\t", "Io=\ud83d\ude00 Ω"])", {}));
   EXPECT_EQ(answer["Vo"], "a\"b\\c\0\n\t"s);
   EXPECT_EQ(answer["Io"], "\xF0\x9F\x98\x80 Ω");
 }
 
-TEST_F(JsonLines, BadLinesGiveOneErrorObject) {
+TEST(JsonLines, BadLinesGiveOneErrorObject) {
   const std::string not_json = "not valid JSON: expected an array of word strings";
   const std::string not_array = "not a JSON array: expected an array of word strings";
   const std::string not_string = "not a string in the array: every word must be a JSON string";
@@ -125,7 +119,7 @@ TEST_F(JsonLines, BadLinesGiveOneErrorObject) {
       {"[\"compute\", 5]", "unknown word 'compute'"},  // the first problem in order
   };
   for (const auto& c : cases) {
-    const std::string answer = AnswerJsonLine(c.line);
+    const std::string answer = AnswerJsonLine(c.line, {});
     const nlohmann::json parsed = nlohmann::json::parse(answer);
     ASSERT_TRUE(parsed.is_object()) << answer;
     EXPECT_EQ(parsed.size(), 1u) << answer;
@@ -133,7 +127,7 @@ TEST_F(JsonLines, BadLinesGiveOneErrorObject) {
   }
 }
 
-TEST_F(JsonLines, StreamAnswersEveryNonBlankLineInOrder) {
+TEST(JsonLines, StreamAnswersEveryNonBlankLineInOrder) {
   std::istringstream in("[\"Vo=5\",\"design\"]\n\n   \r\n[\"nope\"]\n[\"Vo=6\"]");
   std::ostringstream out;
   RunJsonLines(in, out);
@@ -145,13 +139,13 @@ TEST_F(JsonLines, StreamAnswersEveryNonBlankLineInOrder) {
   EXPECT_EQ(parsed[2]["n"], "0");
 }
 
-TEST_F(JsonLines, HugeAndHostileTextsAreAnswered) {
+TEST(JsonLines, HugeAndHostileTextsAreAnswered) {
   const std::string digits(10'000'000, '9');
-  const nlohmann::json answer = nlohmann::json::parse(AnswerJsonLine("[\"Io=" + digits + "\",\"design\"]"));
+  const nlohmann::json answer = nlohmann::json::parse(AnswerJsonLine("[\"Io=" + digits + "\",\"design\"]", {}));
   EXPECT_EQ(answer["n"], "14.3137254901961");
   EXPECT_EQ(answer["Ipeak"], "0");  // not a number: step 2 wrote nothing
   const nlohmann::json exponent =
-      nlohmann::json::parse(AnswerJsonLine("[\"Vo=1E" + std::string(1'000'000, '1') + "\",\"design\"]"));
+      nlohmann::json::parse(AnswerJsonLine("[\"Vo=1E" + std::string(1'000'000, '1') + "\",\"design\"]", {}));
   EXPECT_EQ(exponent["n"], "0");
 }
 
@@ -182,7 +176,7 @@ class FailingOutput final : public std::streambuf {
   }
 };
 
-TEST_F(JsonLines, LinesBeyondTheLimitAreAnsweredWithAnErrorAndSkipped) {
+TEST(JsonLines, LinesBeyondTheLimitAreAnsweredWithAnErrorAndSkipped) {
   const std::string limit_error =
       "{\"error\": \"line longer than 12 bytes: not read (--max-line-bytes sets the limit)\"}\n";
   const struct {
@@ -190,10 +184,10 @@ TEST_F(JsonLines, LinesBeyondTheLimitAreAnsweredWithAnErrorAndSkipped) {
     std::string input;
     std::string out;
   } cases[] = {
-      {"at_the_limit", "[\"Vo=12345\"]\n", AnswerJsonLine("[\"Vo=12345\"]") + "\n"},
-      {"one_byte_more", "[\"Vo=123456\"]\n[\"Vo=1\"]\n", limit_error + AnswerJsonLine("[\"Vo=1\"]") + "\n"},
+      {"at_the_limit", "[\"Vo=12345\"]\n", AnswerJsonLine("[\"Vo=12345\"]", {}) + "\n"},
+      {"one_byte_more", "[\"Vo=123456\"]\n[\"Vo=1\"]\n", limit_error + AnswerJsonLine("[\"Vo=1\"]", {}) + "\n"},
       {"without_a_line_break", "[\"Vo=123456\"]", limit_error},
-      {"long_blank_line", std::string(100, ' ') + "\r\n[]\n", AnswerJsonLine("[]") + "\n"},
+      {"long_blank_line", std::string(100, ' ') + "\r\n[]\n", AnswerJsonLine("[]", {}) + "\n"},
       {"long_invalid_line", std::string(100, '[') + "\n", limit_error},
       {"nul_within_the_limit", "[]\0\n"s, "{\"error\": \"not valid JSON: expected an array of word strings\"}\n"},
   };
@@ -205,15 +199,15 @@ TEST_F(JsonLines, LinesBeyondTheLimitAreAnsweredWithAnErrorAndSkipped) {
   }
 }
 
-TEST_F(JsonLines, ReadFailureEndsTheRunAfterTheWholeLines) {
+TEST(JsonLines, ReadFailureEndsTheRunAfterTheWholeLines) {
   FailingInput failing("[\"Vo=6\"]\n[\"Vo=7\"");
   std::istream in(&failing);
   std::ostringstream out;
   EXPECT_EQ(RunJsonLines(in, out), JsonLinesEnd::ReadFailed);
-  EXPECT_EQ(out.str(), AnswerJsonLine("[\"Vo=6\"]") + "\n");  // the cut line gets no answer
+  EXPECT_EQ(out.str(), AnswerJsonLine("[\"Vo=6\"]", {}) + "\n");  // the cut line gets no answer
 }
 
-TEST_F(JsonLines, WriteFailureEndsTheRunAtOnce) {
+TEST(JsonLines, WriteFailureEndsTheRunAtOnce) {
   std::istringstream in(Repeated("[\"design\"]\n", 1000));
   FailingOutput failing;
   std::ostream out(&failing);
@@ -222,9 +216,9 @@ TEST_F(JsonLines, WriteFailureEndsTheRunAtOnce) {
   EXPECT_GT(in.rdbuf()->in_avail(), 0) << "the run stopped before the end of its input";
 }
 
-TEST_F(JsonLines, ExplainEndsTheAnswerWithTheStoppedChains) {
+TEST(JsonLines, ExplainEndsTheAnswerWithTheStoppedChains) {
   const std::string line = R"(["Vo=x", "design", "Vo=5", "Io=0", "Vf=0", "design", "clear", "verify"])";
-  const nlohmann::ordered_json answer = nlohmann::ordered_json::parse(AnswerJsonLine(line, /*explain=*/true));
+  const nlohmann::ordered_json answer = nlohmann::ordered_json::parse(AnswerJsonLine(line, {}, /*explain=*/true));
   ASSERT_EQ(answer.size(), 47u);
   EXPECT_EQ((--answer.end()).key(), "stopped");
   const nlohmann::json& stopped = answer["stopped"];
@@ -236,9 +230,9 @@ TEST_F(JsonLines, ExplainEndsTheAnswerWithTheStoppedChains) {
   EXPECT_EQ(stopped[2]["operation"], "verify");
   EXPECT_EQ(stopped[2]["cause"], "zero by zero");
 
-  EXPECT_EQ(AnswerJsonLine(line), AnswerJsonLine(line, false));
-  EXPECT_EQ(nlohmann::json::parse(AnswerJsonLine(line)).size(), 46u) << "no entry without explain";
-  EXPECT_EQ(nlohmann::json::parse(AnswerJsonLine(R"(["design"])", true)).size(), 46u) << "nothing stopped";
+  EXPECT_EQ(AnswerJsonLine(line, {}), AnswerJsonLine(line, {}, false));
+  EXPECT_EQ(nlohmann::json::parse(AnswerJsonLine(line, {})).size(), 46u) << "no entry without explain";
+  EXPECT_EQ(nlohmann::json::parse(AnswerJsonLine(R"(["design"])", {}, true)).size(), 46u) << "nothing stopped";
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "calc_process.hpp"
-#include "decimal_separator.hpp"
+#include "number_format.hpp"
 #include "design_file.hpp"
 #include "signoff/temp_dir.hpp"
 
@@ -32,7 +32,7 @@ TEST(DesignFile, RoundTripKeepsEveryTextAndParameter) {
   fields.WriteText(Field::lg, std::string("nul \0 inside", 12));
   const std::vector<ParamText> params = {{"line_hz", "50"}, {"keep", "3"}};
 
-  const auto parsed = ParseDesign(DesignAsJson(fields, params), "round.json");
+  const auto parsed = ParseDesign(DesignAsJson(fields, params), "round.json", {});
   ASSERT_TRUE(std::holds_alternative<DesignWords>(parsed)) << std::get<DesignFileError>(parsed).message;
   const DesignWords& design = std::get<DesignWords>(parsed);
 
@@ -45,7 +45,7 @@ TEST(DesignFile, RoundTripKeepsEveryTextAndParameter) {
 }
 
 TEST(DesignFile, FieldsLeftOutAreNotSet) {
-  const auto parsed = ParseDesign(R"({"format": "psr-designer-design", "version": 1, "fields": {"Vo": "12"}})", "f.json");
+  const auto parsed = ParseDesign(R"({"format": "psr-designer-design", "version": 1, "fields": {"Vo": "12"}})", "f.json", {});
   ASSERT_TRUE(std::holds_alternative<DesignWords>(parsed));
   EXPECT_EQ(std::get<DesignWords>(parsed).words, std::vector<std::string>{"Vo=12"});
 }
@@ -82,7 +82,7 @@ TEST(DesignFile, BrokenFilesNameTheFileAndTheEntry) {
        "'decimal_separator'"},
   };
   for (const Case& c : cases) {
-    const auto parsed = ParseDesign(c.text, "broken.json");
+    const auto parsed = ParseDesign(c.text, "broken.json", {});
     ASSERT_TRUE(std::holds_alternative<DesignFileError>(parsed)) << c.name;
     const std::string& message = std::get<DesignFileError>(parsed).message;
     EXPECT_EQ(message.rfind("design file 'broken.json': ", 0), 0u) << c.name << ": " << message;
@@ -113,24 +113,21 @@ TEST(DesignFile, NumberTextsMoveToTheCurrentSeparator) {
       {"no entry: the current separator", nullptr, ',', "0.1", "7,5", "0.1", "7,5"},
   };
   for (const Case& c : cases) {
-    SetDecimalSeparator(c.current);
     std::string text = R"({"format": "psr-designer-design", "version": 1, )";
     if (c.entry) text += std::string(R"("decimal_separator": )") + c.entry + ", ";
     text += std::string(R"("fields": {"Vo": ")") + c.vo + R"(", "Vf": ")" + c.vf + R"("}})";
-    const auto parsed = ParseDesign(text, "sep.json");
+    const auto parsed = ParseDesign(text, "sep.json", {c.current});
     ASSERT_TRUE(std::holds_alternative<DesignWords>(parsed)) << c.name << ": " << std::get<DesignFileError>(parsed).message;
     EXPECT_EQ(std::get<DesignWords>(parsed).words,
               (std::vector<std::string>{std::string("Vo=") + c.vo_read, std::string("Vf=") + c.vf_read}))
         << c.name;
   }
   // Parameters move alike, and are checked as the words that set them.
-  SetDecimalSeparator('.');
   const auto params = ParseDesign(
       R"({"format": "psr-designer-design", "version": 1, "decimal_separator": ",", "params": {"lp_tol_pct": "7,5"}})",
-      "params.json");
+      "params.json", {'.'});
   ASSERT_TRUE(std::holds_alternative<DesignWords>(params));
   EXPECT_EQ(std::get<DesignWords>(params).words, std::vector<std::string>{"lp_tol_pct=7.5"});
-  SetDecimalSeparator('.');
 }
 
 // A text that is no number with the file's separator but one with the
@@ -153,11 +150,9 @@ TEST(DesignFile, ANumberOnlyWithTheReadersSeparatorIsRefused) {
       {"a number with both", ".", ',', "3000", nullptr},
   };
   for (const auto& c : cases) {
-    SetDecimalSeparator(c.current);
     const auto parsed = ParseDesign(std::string(R"({"format": "psr-designer-design", "version": 1, "decimal_separator": ")") +
                                         c.file_separator + R"(", "fields": {"Bm": ")" + c.bm + R"("}})",
-                                    "sep.json");
-    SetDecimalSeparator('.');
+                                    "sep.json", {c.current});
     if (c.says) {
       ASSERT_TRUE(std::holds_alternative<DesignFileError>(parsed)) << c.name;
       EXPECT_NE(std::get<DesignFileError>(parsed).message.find(c.says), std::string::npos)
@@ -173,15 +168,13 @@ TEST(DesignFile, ANumberOnlyWithTheReadersSeparatorIsRefused) {
 // saved so opens under ',' again, and under '.' it is refused rather than
 // turning texts that stopped the design into numbers.
 TEST(DesignFile, SavedFileNamesItsSeparator) {
-  SetDecimalSeparator(',');
-  MemoryFieldSet fields;
+  MemoryFieldSet fields(NumberFormat{','});
   const std::string text = DesignAsJson(fields, {});
-  const auto comma = ParseDesign(text, "comma.json");
-  SetDecimalSeparator('.');
+  const auto comma = ParseDesign(text, "comma.json", {','});
   EXPECT_NE(text.find("\"version\": 1,\n  \"decimal_separator\": \",\",\n  \"fields\""), std::string::npos) << text;
   ASSERT_TRUE(std::holds_alternative<DesignWords>(comma));
   EXPECT_EQ(std::get<DesignWords>(comma).words[static_cast<int>(Field::Vf)], "Vf=" + fields.ReadText(Field::Vf));
-  const auto point = ParseDesign(text, "comma.json");
+  const auto point = ParseDesign(text, "comma.json", {'.'});
   ASSERT_TRUE(std::holds_alternative<DesignFileError>(point));
   EXPECT_NE(std::get<DesignFileError>(point).message.find("entry 'fields.Io': '2.4' is no number"), std::string::npos);
 }

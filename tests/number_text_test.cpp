@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "decimal_separator.hpp"
+#include "number_format.hpp"
 #include "errors.hpp"
 #include "fields.hpp"
 #include "number_to_text.hpp"
@@ -17,9 +17,12 @@ namespace {
 
 using namespace std::string_literals;
 
+constexpr NumberFormat kPoint{'.'};
+constexpr NumberFormat kComma{','};
+
 // Reads a text the way a calculation reads a field.
-double ReadAsField(const std::string& text) {
-  MemoryFieldSet fields;
+double ReadAsField(const std::string& text, NumberFormat format = kPoint) {
+  MemoryFieldSet fields(format);
   fields.WriteText(Field::Vo, text);
   return fields.ReadNumber(Field::Vo);
 }
@@ -30,15 +33,8 @@ struct ReadCase {
   double value;
 };
 
-class SeparatorGuard : public ::testing::Test {
- protected:
-  void SetUp() override { SetDecimalSeparator('.'); }
-  void TearDown() override { SetDecimalSeparator('.'); }
-};
 
-using TextToNumber = SeparatorGuard;
-
-TEST_F(TextToNumber, AcceptedTextsGiveTheirValues) {
+TEST(TextToNumber, AcceptedTextsGiveTheirValues) {
   const ReadCase cases[] = {
       {"plain", "2.4", 2.4},
       {"blanks around", "  2.4   ", 2.4},
@@ -68,14 +64,14 @@ TEST_F(TextToNumber, AcceptedTextsGiveTheirValues) {
   }
 }
 
-TEST_F(TextToNumber, SignOfZeroIsKept) {
+TEST(TextToNumber, SignOfZeroIsKept) {
   EXPECT_TRUE(std::signbit(ReadAsField("-.")));
   EXPECT_TRUE(std::signbit(ReadAsField("-0")));
   EXPECT_FALSE(std::signbit(ReadAsField("0")));
   EXPECT_TRUE(std::signbit(ReadAsField("-1E-400")));
 }
 
-TEST_F(TextToNumber, TextsThatAreNotNumbers) {
+TEST(TextToNumber, TextsThatAreNotNumbers) {
   const std::string texts[] = {
       "", "   ", "1,5", "1 000", "- 5", "+-5", "E5", "5V", "INF", "NAN", "0x10", "\t5", "5\t", "5\n", "+", "-",
       "1..5", "1.5.", "5e5e5", "e", "1E5000", "1E-5000", "1E+5000",
@@ -93,7 +89,7 @@ TEST_F(TextToNumber, TextsThatAreNotNumbers) {
   }
 }
 
-TEST_F(TextToNumber, ValuesBeyondTheDoubleRangeOverflow) {
+TEST(TextToNumber, ValuesBeyondTheDoubleRangeOverflow) {
   // The last one is the largest double as it is written: rounded up, it
   // lies beyond the range.
   for (const char* text : {"1E400", "1E0500", "-1E400", "1E4932", "1.797693134862316E308", "1.79769313486232E308"}) {
@@ -101,24 +97,23 @@ TEST_F(TextToNumber, ValuesBeyondTheDoubleRangeOverflow) {
   }
 }
 
-TEST_F(TextToNumber, ConvertErrorNamesTheText) {
+TEST(TextToNumber, ConvertErrorNamesTheText) {
   try {
-    StrToFloat("abc");
+    StrToFloat("abc", kPoint);
     FAIL() << "no exception";
   } catch (const EConvertError& e) {
     EXPECT_EQ(e.Message(), "'abc' is not a valid floating point value");
   }
 }
 
-TEST_F(TextToNumber, CommaSeparator) {
-  SetDecimalSeparator(',');
-  EXPECT_EQ(ReadAsField("2,4"), 2.4);
-  EXPECT_EQ(ReadAsField(",5E1"), 5);
-  EXPECT_THROW(ReadAsField("2.4"), EConvertError);
-  EXPECT_THROW(ReadAsField("1,000,5"), EConvertError);
+TEST(TextToNumber, CommaSeparator) {
+  EXPECT_EQ(ReadAsField("2,4", kComma), 2.4);
+  EXPECT_EQ(ReadAsField(",5E1", kComma), 5);
+  EXPECT_THROW(ReadAsField("2.4", kComma), EConvertError);
+  EXPECT_THROW(ReadAsField("1,000,5", kComma), EConvertError);
 }
 
-TEST_F(TextToNumber, HugeTextsAreRejectedOrReadWithoutFailure) {
+TEST(TextToNumber, HugeTextsAreRejectedOrReadWithoutFailure) {
   const std::string digits(10'000'000, '7');
   EXPECT_FALSE(ParseDecimal(digits, '.').has_value());  // beyond the extended range
   EXPECT_EQ(ReadAsField("0." + std::string(10'000'000, '0') + "1"), 0);
@@ -133,9 +128,7 @@ struct WriteCase {
   const char* text;
 };
 
-using NumberToText = SeparatorGuard;
-
-TEST_F(NumberToText, GeneralFormatWithFifteenDigits) {
+TEST(NumberToText, GeneralFormatWithFifteenDigits) {
   const WriteCase cases[] = {
       {"zero", 0.0, "0"},
       {"negative zero", -0.0, "0"},
@@ -168,22 +161,21 @@ TEST_F(NumberToText, GeneralFormatWithFifteenDigits) {
   };
   for (const WriteCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(FloatToStr(c.value), c.text);
+    EXPECT_EQ(FloatToStr(c.value, kPoint), c.text);
   }
 }
 
-TEST_F(NumberToText, CommaSeparator) {
-  SetDecimalSeparator(',');
-  EXPECT_EQ(FloatToStr(2.5), "2,5");
-  EXPECT_EQ(FloatToStr(0.000015), "1,5E-5");
-  EXPECT_EQ(FloatToStr(0.5), "0,5");
-  EXPECT_EQ(FloatToStr(100.0), "100");
+TEST(NumberToText, CommaSeparator) {
+  EXPECT_EQ(FloatToStr(2.5, kComma), "2,5");
+  EXPECT_EQ(FloatToStr(0.000015, kComma), "1,5E-5");
+  EXPECT_EQ(FloatToStr(0.5, kComma), "0,5");
+  EXPECT_EQ(FloatToStr(100.0, kComma), "100");
 }
 
 // A value without digits is named at once, never sent into the digit loop
 // (where scaling an infinity by ten never ends), and its name reads as no
 // number under either separator.
-TEST_F(NumberToText, InfinitiesAndNaNsAreNamedAndReadAsNoNumber) {
+TEST(NumberToText, InfinitiesAndNaNsAreNamedAndReadAsNoNumber) {
   const struct {
     const char* name;
     Extended x;
@@ -204,16 +196,16 @@ TEST_F(NumberToText, InfinitiesAndNaNsAreNamedAndReadAsNoNumber) {
       EXPECT_FALSE(ParseDecimal(c.text, separator).has_value());
     }
   }
-  EXPECT_EQ(FloatToStr(-HUGE_VAL), "-INF");
+  EXPECT_EQ(FloatToStr(-HUGE_VAL, kPoint), "-INF");
 }
 
-TEST_F(NumberToText, WrittenTextReadsBackToNearlyTheSameValue) {
+TEST(NumberToText, WrittenTextReadsBackToNearlyTheSameValue) {
   // Fifteen digits cannot hold every double, but what is written must read
   // back within half a unit of the fifteenth digit.
   const double values[] = {1.0 / 3, 2.0 / 7, 12345.678901234567, 6.02214076e23, 1.602176634e-19, 5e-324, DBL_MAX / 3};
   for (double v : values) {
-    const double back = ReadAsField(FloatToStr(v));
-    EXPECT_NEAR(back, v, std::fabs(v) * 5e-15) << FloatToStr(v);
+    const double back = ReadAsField(FloatToStr(v, kPoint));
+    EXPECT_NEAR(back, v, std::fabs(v) * 5e-15) << FloatToStr(v, kPoint);
   }
 }
 

@@ -149,8 +149,8 @@ TEST(PsrCalcProcess, UsageErrorsExitTwoWithOneLine) {
 TEST(PsrCalcProcess, JsonLinesGoesOnAfterErrors) {
   const CalcRun run = RunCalc({"--jsonl"}, "[\"design\"]\nnot json\n\n[\"Vo=6\",\"design\"]\n");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, AnswerJsonLine("[\"design\"]") + "\n" + AnswerJsonLine("not json") + "\n" +
-                         AnswerJsonLine("[\"Vo=6\",\"design\"]") + "\n");
+  EXPECT_EQ(run.out, AnswerJsonLine("[\"design\"]", {}) + "\n" + AnswerJsonLine("not json", {}) + "\n" +
+                         AnswerJsonLine("[\"Vo=6\",\"design\"]", {}) + "\n");
   EXPECT_NE(run.out.find("\"Rup\": \"95.8148148148147\""), std::string::npos);
   EXPECT_TRUE(run.err.empty());
 }
@@ -172,7 +172,7 @@ struct HostileCase {
 void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
 
 std::string ErrorAnswer(const std::string& message) { return "{\"error\": \"" + message + "\"}\n"; }
-std::string Answer(std::string_view line) { return AnswerJsonLine(line) + "\n"; }
+std::string Answer(std::string_view line) { return AnswerJsonLine(line, {}) + "\n"; }
 std::string Repeated(const std::string& piece, std::size_t times) {
   std::string text;
   for (std::size_t k = 0; k < times; ++k) text += piece;

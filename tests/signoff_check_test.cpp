@@ -56,8 +56,8 @@ TEST(Check, FiguresOfTheDefaultDesignMatchTheIndependentModel) {
     EXPECT_EQ(CheckUnit(r.id), e.unit) << e.name;
     EXPECT_EQ(r.verdict, e.verdict) << e.name;
     ASSERT_TRUE(r.value.has_value()) << e.name;
-    EXPECT_EQ(FloatToStr(*r.value), e.value) << e.name;
-    EXPECT_EQ(r.limit ? FloatToStr(*r.limit) : "", e.limit) << e.name;
+    EXPECT_EQ(FloatToStr(*r.value, {}), e.value) << e.name;
+    EXPECT_EQ(r.limit ? FloatToStr(*r.limit, {}) : "", e.limit) << e.name;
     EXPECT_EQ(r.reason.empty(), e.verdict == Verdict::Pass || e.verdict == Verdict::Fail) << e.name;
   }
 }
@@ -113,7 +113,7 @@ TEST(Check, AFittedUpperResistorMovesVo) {
   // 110 kOhm for the verification's 96.0555555555556: Vo = 4.05 * (1 + 110/39) * 8/22 - 0.1
   // = 5.52657 V, 10.53 % high (in Python: (((4.05*(1+110/39))*8)/22-0.1-5)/5*100).
   const CheckResult vo = Find(Check({{"rup_kohm", "110"}}), "vo");
-  EXPECT_EQ(FloatToStr(*vo.value), "10.5314685314685");
+  EXPECT_EQ(FloatToStr(*vo.value, {}), "10.5314685314685");
   EXPECT_EQ(vo.verdict, Verdict::Fail);
   // 0 fits nothing: the verification's zRup, Vo exact up to rounding.
   EXPECT_EQ(Find(Check({{"rup_kohm", "0"}}), "vo").verdict, Verdict::Pass);
@@ -121,7 +121,7 @@ TEST(Check, AFittedUpperResistorMovesVo) {
   // stops before zRup, yet Vo is known, -Vf, 102 % low.
   EXPECT_EQ(Find(Check({{"zNs", "0"}}), "vo").verdict, Verdict::NotComputed);
   const CheckResult stopped = Find(Check({{"zNs", "0"}, {"rup_kohm", "110"}}), "vo");
-  EXPECT_EQ(FloatToStr(*stopped.value), "-102");
+  EXPECT_EQ(FloatToStr(*stopped.value, {}), "-102");
   EXPECT_EQ(stopped.verdict, Verdict::Fail);
 }
 

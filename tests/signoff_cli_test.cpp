@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <sys/wait.h>
 
-#include "decimal_separator.hpp"
+#include "number_format.hpp"
 #include "json_lines.hpp"
 #include "number_to_text.hpp"
 #include "signoff/temp_dir.hpp"
@@ -29,13 +29,14 @@ std::vector<std::string> Keys(const Json& object) {
   return keys;
 }
 
-Json Answer(const std::string& line) { return Json::parse(AnswerJsonLine(line)); }
+Json Answer(const std::string& line) { return Json::parse(AnswerJsonLine(line, {})); }
+Json Answer(NumberFormat format, const std::string& line) { return Json::parse(AnswerJsonLine(line, format)); }
 
 TEST(SignoffWords, CommandsAndParametersAreWords) {
-  EXPECT_EQ(std::get<Command>(std::get<Action>(ParseWord("check"))), Command::Check);
-  EXPECT_EQ(std::get<Command>(std::get<Action>(ParseWord("snap"))), Command::Snap);
-  EXPECT_EQ(std::get<Command>(std::get<Action>(ParseWord("tolerance"))), Command::Tolerance);
-  const auto parsed = ParseWord("mc_seed=42");
+  EXPECT_EQ(std::get<Command>(std::get<Action>(ParseWord("check", {}))), Command::Check);
+  EXPECT_EQ(std::get<Command>(std::get<Action>(ParseWord("snap", {}))), Command::Snap);
+  EXPECT_EQ(std::get<Command>(std::get<Action>(ParseWord("tolerance", {}))), Command::Tolerance);
+  const auto parsed = ParseWord("mc_seed=42", {});
   const auto* set = std::get_if<SetParam>(&std::get<Action>(parsed));
   ASSERT_NE(set, nullptr);
   EXPECT_EQ(set->param, signoff::Param::mc_seed);
@@ -56,7 +57,7 @@ TEST(SignoffWords, BadParameterWordsNameTheWordAndTheRule) {
       {"checks", "sign-off words: check, snap, tolerance"},
   };
   for (const auto& c : cases) {
-    auto parsed = ParseWord(c.word);
+    auto parsed = ParseWord(c.word, {});
     ASSERT_TRUE(std::holds_alternative<WordError>(parsed)) << c.word;
     const std::string& message = std::get<WordError>(parsed).message;
     EXPECT_NE(message.find(std::string("'") + c.word + "'"), std::string::npos) << message;
@@ -64,20 +65,14 @@ TEST(SignoffWords, BadParameterWordsNameTheWordAndTheRule) {
   }
 }
 
-class SignoffJson : public ::testing::Test {
- protected:
-  void SetUp() override { SetDecimalSeparator('.'); }
-  void TearDown() override { SetDecimalSeparator('.'); }
-};
-
-TEST_F(SignoffJson, WithoutReportWordsTheAnswerIsTheFieldsAlone) {
+TEST(SignoffJson, WithoutReportWordsTheAnswerIsTheFieldsAlone) {
   MemoryFieldSet fields;
   RunDesign(fields);
-  EXPECT_EQ(AnswerJsonLine(R"(["design"])"), FieldsAsJson(fields));
-  EXPECT_EQ(AnswerJsonLine(R"(["keep=3", "design", "mc_seed=2"])"), FieldsAsJson(fields));
+  EXPECT_EQ(AnswerJsonLine(R"(["design"])", {}), FieldsAsJson(fields));
+  EXPECT_EQ(AnswerJsonLine(R"(["keep=3", "design", "mc_seed=2"])", {}), FieldsAsJson(fields));
 }
 
-TEST_F(SignoffJson, HoldsTheFieldsAndOnlyTheReportsAskedFor) {
+TEST(SignoffJson, HoldsTheFieldsAndOnlyTheReportsAskedFor) {
   EXPECT_EQ(Keys(Answer(R"(["check"])")), (std::vector<std::string>{"fields", "check"}));
   EXPECT_EQ(Keys(Answer(R"(["tolerance", "design", "snap"])")), (std::vector<std::string>{"fields", "snap", "tolerance"}));
   const Json all = Answer(R"(["design", "snap", "check", "tolerance", "mc_samples=100"])");
@@ -86,7 +81,7 @@ TEST_F(SignoffJson, HoldsTheFieldsAndOnlyTheReportsAskedFor) {
   EXPECT_EQ(all["fields"]["zNp"], all["snap"][0]["Np"]) << "snap writes its best candidate";
 }
 
-TEST_F(SignoffJson, ReportsFollowTheAgreedShape) {
+TEST(SignoffJson, ReportsFollowTheAgreedShape) {
   const Json answer = Answer(R"(["design", "snap", "check", "mc_samples=100", "tolerance"])");
   const std::vector<std::string> check_names = {"bulk", "dcm",     "f_max",   "t_on_min", "t_dm_min", "flux", "vds",
                                                 "vod",  "vccd",    "vdd_min", "vdd_max",  "cc_point", "vo"};
@@ -129,7 +124,7 @@ TEST_F(SignoffJson, ReportsFollowTheAgreedShape) {
   for (const Json& value : t["Io"]["histogram"]["counts"]) EXPECT_TRUE(value.is_string());
 }
 
-TEST_F(SignoffJson, ReportsThatCannotRunHoldTheirReason) {
+TEST(SignoffJson, ReportsThatCannotRunHoldTheirReason) {
   const Json answer = Answer(R"(["snap", "ACVmin=10", "tolerance", "check"])");
   ASSERT_EQ(answer["snap"].size(), 1u);
   EXPECT_EQ(Keys(answer["snap"][0]), std::vector<std::string>{"reason"});
@@ -140,7 +135,7 @@ TEST_F(SignoffJson, ReportsThatCannotRunHoldTheirReason) {
   EXPECT_EQ(answer["check"][1]["value"], "");
 }
 
-TEST_F(SignoffJson, WordsRunLeftToRightAndTheLastReportCounts) {
+TEST(SignoffJson, WordsRunLeftToRightAndTheLastReportCounts) {
   const Json twice = Answer(R"(["mc_samples=10", "tolerance", "mc_samples=20", "tolerance"])");
   EXPECT_EQ(twice["tolerance"]["samples"], "20");
   const Json before = Answer(R"(["tolerance", "mc_samples=10"])");
@@ -152,19 +147,18 @@ TEST_F(SignoffJson, WordsRunLeftToRightAndTheLastReportCounts) {
   EXPECT_FALSE(Answer(R"(["line_hz=200", "t_conduction_ms=2", "check"])").contains("error"));
 }
 
-TEST_F(SignoffJson, ParametersAndNumbersFollowTheDecimalSeparator) {
-  SetDecimalSeparator(',');
-  const Json answer = Answer(R"(["Vf=0,1", "Io=2,4", "Vthoc=0,75", "Vref=4,05", "Vocc=0,15", "zLp=1,4", "zRs=1,1",
+TEST(SignoffJson, ParametersAndNumbersFollowTheDecimalSeparator) {
+  const Json answer = Answer(NumberFormat{','}, R"(["Vf=0,1", "Io=2,4", "Vthoc=0,75", "Vref=4,05", "Vocc=0,15", "zLp=1,4", "zRs=1,1",
                                  "t_on_min_us=0,64", "check"])");
   EXPECT_EQ(answer["check"][3]["limit"], "6,4E-7");
   EXPECT_EQ(answer["check"][3]["verdict"], "fail");
 }
 
-TEST_F(SignoffJson, PlainOutputIsTheFieldLinesThenOneSectionPerReport) {
+TEST(SignoffJson, PlainOutputIsTheFieldLinesThenOneSectionPerReport) {
   MemoryFieldSet fields;
   std::vector<Action> actions;
   for (const char* word : {"design", "snap", "check", "mc_samples=50", "tolerance"}) {
-    actions.push_back(std::get<Action>(ParseWord(word)));
+    actions.push_back(std::get<Action>(ParseWord(word, {})));
   }
   const Reports reports = RunWords(fields, actions, {});
   const std::string out = AnswerAsLines(fields, reports);
@@ -183,7 +177,6 @@ TEST_F(SignoffJson, PlainOutputIsTheFieldLinesThenOneSectionPerReport) {
 // them, and the Rup that check uses: snap fits its stock Rup (110 kOhm on the
 // defaults, 0.765 % high), a later rup_kohm word replaces it.
 TEST(SignoffSession, SnapFitsItsStockRupUntilAWordSaysOtherwise) {
-  SetDecimalSeparator('.');
   signoff::Parameters base;
   ASSERT_FALSE(base.Set(signoff::Param::lp_tol_pct, "7.5", '.'));
   const struct {
@@ -204,7 +197,7 @@ TEST(SignoffSession, SnapFitsItsStockRupUntilAWordSaysOtherwise) {
   };
   for (const auto& c : cases) {
     std::vector<Action> actions;
-    for (const char* word : c.words) actions.push_back(std::get<Action>(ParseWord(word)));
+    for (const char* word : c.words) actions.push_back(std::get<Action>(ParseWord(word, {})));
     MemoryFieldSet fields;
     const Reports reports = RunWords(fields, actions, base);
     ASSERT_EQ(reports.parameters.size(), signoff::kParamTable.size()) << c.name;
@@ -221,7 +214,7 @@ TEST(SignoffSession, SnapFitsItsStockRupUntilAWordSaysOtherwise) {
     const signoff::CheckResult& vo = (*reports.check)[static_cast<int>(signoff::CheckId::vo)];
     ASSERT_TRUE(vo.value.has_value()) << c.name;
     if (c.vo_error_pct) {
-      EXPECT_EQ(FloatToStr(*vo.value), c.vo_error_pct) << c.name;
+      EXPECT_EQ(FloatToStr(*vo.value, {}), c.vo_error_pct) << c.name;
     } else {
       EXPECT_LT(std::fabs(*vo.value), 1e-9) << c.name;
     }

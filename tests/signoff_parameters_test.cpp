@@ -8,7 +8,6 @@
 #include <set>
 #include <string>
 
-#include "decimal_separator.hpp"
 #include "e_series.hpp"
 #include "parameters.hpp"
 #include "profile.hpp"
@@ -35,7 +34,7 @@ TEST(Parameters, TableIsInEnumOrderAndDefaultsKeepTheirRules) {
   EXPECT_EQ(defaults[Param::t_on_min_us], 0.3);
   EXPECT_EQ(defaults[Param::mc_samples], 10000);
   EXPECT_EQ(defaults.Fraction(Param::eta_x_pct), 0.95);
-  EXPECT_EQ(defaults.Inconsistency(), std::nullopt);
+  EXPECT_EQ(defaults.Inconsistency({}), std::nullopt);
   EXPECT_EQ(FindParam("Line_hz"), std::nullopt);
   EXPECT_EQ(FindParam("Vo"), std::nullopt);
 }
@@ -122,20 +121,20 @@ TEST(Parameters, WholeNumbersAreExactAndWrittenAsIntegers) {
   for (const auto& c : cases) {
     Parameters p;
     ASSERT_EQ(p.Set(c.param, c.text, c.separator), std::nullopt) << c.text;
-    EXPECT_EQ(p.Text(c.param), c.written) << c.text;
+    EXPECT_EQ(p.Text(c.param, {}), c.written) << c.text;
   }
   Parameters p;
-  EXPECT_EQ(p.Text(Param::t_on_min_us), "0.3");  // the others as number texts
+  EXPECT_EQ(p.Text(Param::t_on_min_us, {}), "0.3");  // the others as number texts
 }
 
 TEST(Parameters, ConductionMustEndWithinOneHalfCycle) {
   Parameters p;
   ASSERT_EQ(p.Set(Param::line_hz, "50", '.'), std::nullopt);
   ASSERT_EQ(p.Set(Param::t_conduction_ms, "9.99", '.'), std::nullopt);
-  EXPECT_EQ(p.Inconsistency(), std::nullopt);
+  EXPECT_EQ(p.Inconsistency({}), std::nullopt);
   ASSERT_EQ(p.Set(Param::t_conduction_ms, "10", '.'), std::nullopt);  // exactly one half cycle
-  ASSERT_TRUE(p.Inconsistency().has_value());
-  EXPECT_NE(p.Inconsistency()->find("t_conduction_ms"), std::string::npos);
+  ASSERT_TRUE(p.Inconsistency({}).has_value());
+  EXPECT_NE(p.Inconsistency({})->find("t_conduction_ms"), std::string::npos);
 }
 
 std::string ReadFile(const std::string& path) {
@@ -176,9 +175,8 @@ class ProfileFile : public TempDirTest {
 };
 
 TEST_F(ProfileFile, EntriesOverrideTheDefaults) {
-  SetDecimalSeparator(',');  // a profile is read with '.' whatever the locale
+  // A profile is read with '.' whatever the format of the session it starts.
   auto loaded = cli::LoadProfile(Write(R"({"t_on_min_us": "0.45", "series": "192"})"));
-  SetDecimalSeparator('.');
   ASSERT_TRUE(std::holds_alternative<Parameters>(loaded)) << std::get<std::string>(loaded);
   const Parameters& p = std::get<Parameters>(loaded);
   EXPECT_EQ(p[Param::t_on_min_us], 0.45);
@@ -213,7 +211,7 @@ TEST_F(ProfileFile, BrokenFilesAndEntriesNameTheFileAndTheEntry) {
 
 // --- E-series -------------------------------------------------------------
 
-double Read(std::string_view text) { return TextToDouble(text); }
+double Read(std::string_view text) { return TextToDouble(text, {}); }
 
 // Each table has its count of values, rising within one decade, and each is
 // the power of ten 10^(k/N) rounded to the series' digits, except the

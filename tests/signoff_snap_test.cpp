@@ -111,7 +111,7 @@ TEST(Snap, InductanceIsRoundedOnItsTextAndRdownToTheNearestStockValue) {
   for (const auto& c : cases) {
     const Snapped s = DesignAndSnap(c.settings);
     ASSERT_EQ(s.report.reason, "");
-    EXPECT_EQ(FloatToStr(s.report.kept.front().lp_mh), c.lp);
+    EXPECT_EQ(FloatToStr(s.report.kept.front().lp_mh, {}), c.lp);
     EXPECT_EQ(s.fields.ReadText(Field::zLp), c.lp);
     EXPECT_EQ(s.report.kept.front().rdown_kohm, c.rdown);
   }
@@ -129,9 +129,9 @@ TEST(Snap, WritesTheBestCandidateVerified) {
     again.WriteText(Field::zNp, std::to_string(c.np));
     again.WriteText(Field::zNs, std::to_string(c.ns));
     again.WriteText(Field::zNf, std::to_string(c.nf));
-    again.WriteText(Field::zLp, FloatToStr(c.lp_mh));
-    again.WriteText(Field::zRs, FloatToStr(c.rs_ohm));
-    again.WriteText(Field::zRdown, FloatToStr(c.rdown_kohm));
+    again.WriteText(Field::zLp, FloatToStr(c.lp_mh, {}));
+    again.WriteText(Field::zRs, FloatToStr(c.rs_ohm, {}));
+    again.WriteText(Field::zRdown, FloatToStr(c.rdown_kohm, {}));
     ASSERT_FALSE(RunVerification(again).has_value());
     for (int i = 0; i < kVerificationResults; ++i) {
       const Field f = static_cast<Field>(static_cast<int>(Field::zRup) + i);

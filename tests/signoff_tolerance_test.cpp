@@ -43,13 +43,13 @@ struct Figures {
 };
 
 void ExpectFigures(const Spread& s, const Figures& e, const std::string& what) {
-  EXPECT_EQ(FloatToStr(s.nominal), e.nominal) << what;
-  EXPECT_EQ(FloatToStr(s.worst_min), e.worst_min) << what;
-  EXPECT_EQ(FloatToStr(s.worst_max), e.worst_max) << what;
-  EXPECT_EQ(FloatToStr(s.mean), e.mean) << what;
-  EXPECT_EQ(FloatToStr(s.stdev), e.stdev) << what;
-  EXPECT_EQ(FloatToStr(s.q_low), e.q_low) << what;
-  EXPECT_EQ(FloatToStr(s.q_high), e.q_high) << what;
+  EXPECT_EQ(FloatToStr(s.nominal, {}), e.nominal) << what;
+  EXPECT_EQ(FloatToStr(s.worst_min, {}), e.worst_min) << what;
+  EXPECT_EQ(FloatToStr(s.worst_max, {}), e.worst_max) << what;
+  EXPECT_EQ(FloatToStr(s.mean, {}), e.mean) << what;
+  EXPECT_EQ(FloatToStr(s.stdev, {}), e.stdev) << what;
+  EXPECT_EQ(FloatToStr(s.q_low, {}), e.q_low) << what;
+  EXPECT_EQ(FloatToStr(s.q_high, {}), e.q_high) << what;
   EXPECT_EQ(Counts(s.histogram), e.histogram) << what;
   EXPECT_EQ(s.histogram.low, s.worst_min) << what;
   EXPECT_EQ(s.histogram.high, s.worst_max) << what;
@@ -95,10 +95,10 @@ TEST(Tolerance, SeededMonteCarloMatchesTheIndependentModel) {
     EXPECT_EQ(std::to_string(r.samples), c.samples);
     EXPECT_EQ(std::to_string(r.seed), c.seed);
     ExpectFigures(r.io, c.io, what + " Io");
-    EXPECT_EQ(FloatToStr(*r.io.nominal_vbmax), "2.35719516549516") << what;
+    EXPECT_EQ(FloatToStr(*r.io.nominal_vbmax, {}), "2.35719516549516") << what;
     ExpectFigures(r.vo, c.vo, what + " Vo");
     EXPECT_FALSE(r.vo.nominal_vbmax.has_value());
-    EXPECT_EQ(FloatToStr(r.yield_pct), c.yield) << what;
+    EXPECT_EQ(FloatToStr(r.yield_pct, {}), c.yield) << what;
   }
 }
 
@@ -152,8 +152,8 @@ TEST(Tolerance, CornersWithoutTolerancesAreTheNominalOverTheLine) {
   Settings one = settings;
   one.emplace_back("vref_tol_pct", "1");  // the later setting wins
   const ToleranceReport v = Tolerance(one);
-  EXPECT_EQ(FloatToStr(v.vo.worst_min), "4.949");  // (5 + 0.1) * 0.99 - 0.1
-  EXPECT_EQ(FloatToStr(v.vo.worst_max), "5.051");
+  EXPECT_EQ(FloatToStr(v.vo.worst_min, {}), "4.949");  // (5 + 0.1) * 0.99 - 0.1
+  EXPECT_EQ(FloatToStr(v.vo.worst_max, {}), "5.051");
 }
 
 // After snap on the defaults (145, 10 and 30 turns, Rdown 39.2, stock Rup
@@ -177,7 +177,7 @@ TEST(Tolerance, AfterSnapTheStockDesignMatchesTheModel) {
       {CheckId::vdd_max, "15.05"},         {CheckId::vo, "0.765306122448965"},
   };
   for (const auto& e : expected_checks) {
-    EXPECT_EQ(FloatToStr(*checks[static_cast<int>(e.id)].value), e.value) << CheckName(e.id);
+    EXPECT_EQ(FloatToStr(*checks[static_cast<int>(e.id)].value, {}), e.value) << CheckName(e.id);
   }
 
   const ToleranceReport r = RunTolerance(fields, p);
@@ -187,11 +187,11 @@ TEST(Tolerance, AfterSnapTheStockDesignMatchesTheModel) {
                  "4.96278541338206", "5.11038491319143",
                  "0 0 0 0 0 0 0 0 0 2 0 3 12 21 52 53 71 86 116 105 107 110 87 74 42 27 13 16 0 2 1 0 0 0 0 0 0 0 0 0"},
                 "Vo after snap");
-  EXPECT_EQ(FloatToStr(r.io.mean), "2.35387392357539");
-  EXPECT_EQ(FloatToStr(r.yield_pct), "99.6");
+  EXPECT_EQ(FloatToStr(r.io.mean, {}), "2.35387392357539");
+  EXPECT_EQ(FloatToStr(r.yield_pct, {}), "99.6");
   // Without the fitted value the spread centres on the exact zRup again.
   ASSERT_FALSE(p.Set(Param::rup_kohm, "0", '.'));
-  EXPECT_EQ(FloatToStr(RunTolerance(fields, p).vo.nominal), "5");
+  EXPECT_EQ(FloatToStr(RunTolerance(fields, p).vo.nominal, {}), "5");
 }
 
 TEST(Tolerance, WhatItCannotComputeItSaysWithoutFigures) {

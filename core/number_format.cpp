@@ -1,27 +1,16 @@
-#include "decimal_separator.hpp"
+#include "number_format.hpp"
 
 #include <langinfo.h>
 #include <locale.h>
 
-#include <atomic>
 #include <cstring>
 
 namespace psr {
 namespace {
 
-// The process's one separator. Atomic so that a reader never sees a torn
-// value, though everything that uses it runs on one thread.
-std::atomic<char> g_separator{'.'};
-
 bool IsUsableSeparator(char c) { return c > 0 && static_cast<unsigned char>(c) < 0x80; }
 
 }  // namespace
-
-char DecimalSeparator() { return g_separator.load(std::memory_order_relaxed); }
-
-void SetDecimalSeparator(char c) {
-  if (IsUsableSeparator(c)) g_separator.store(c, std::memory_order_relaxed);
-}
 
 bool IsUnambiguousSeparator(std::string_view text) {
   if (text.size() != 1) return false;

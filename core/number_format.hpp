@@ -1,15 +1,19 @@
-// The one decimal separator that the process's number conversions share.
+// How number texts are written and read, as a value that every conversion
+// takes: the decimal separator, with room for more. Whoever owns texts (a
+// field set, a session, the window, the page) holds one and passes it down,
+// as the arithmetic's flags are passed.
 #pragma once
 
 #include <string_view>
 
 namespace psr {
 
-// The current separator; "." until something sets another.
-char DecimalSeparator();
-// Takes effect at the next conversion. Any single ASCII character other than
-// NUL is accepted; other values are ignored.
-void SetDecimalSeparator(char c);
+struct NumberFormat {
+  // Any single ASCII character other than NUL; '.' or ',' in practice.
+  char decimal_separator = '.';
+
+  friend bool operator==(const NumberFormat&, const NumberFormat&) = default;
+};
 
 // Whether the text can be chosen as the separator: one ASCII character that
 // cannot be read as part of a number (a digit, a sign, an exponent letter)
