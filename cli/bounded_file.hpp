@@ -9,10 +9,6 @@
 
 namespace psr::cli {
 
-// The largest design file or profile that is read: far beyond any real one
-// (some 2 KB), small enough that a hostile file cannot exhaust memory.
-inline constexpr std::size_t kDefaultMaxFileBytes = std::size_t{16} * 1024 * 1024;
-
 struct FileReadError {
   std::string reason;
 };

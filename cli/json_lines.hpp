@@ -1,4 +1,5 @@
-// The JSON Lines mode: one array of words in, one object of fields out.
+// The JSON Lines mode: one array of words in, one object of fields out (the
+// answer to each line is app::AnswerWords).
 #pragma once
 
 #include <cstddef>
@@ -15,16 +16,6 @@ namespace psr::cli {
 // The longest input line that is read: far beyond any real list of words,
 // small enough that a hostile line cannot exhaust memory.
 inline constexpr std::size_t kDefaultMaxLineBytes = std::size_t{16} * 1024 * 1024;
-
-// The output line (without its line break) for one input line: the 46
-// fields after the words were applied to a fresh default field set, or
-// {"error": "..."} when the line is not a JSON array of strings or one of
-// its words is unknown. With any sign-off word the answer holds the fields
-// and the reports, starting from the parameters base. With explain, the
-// object ends with the "stopped" entry when a design or verification stopped.
-// The texts are read and written in the format.
-std::string AnswerJsonLine(std::string_view line, NumberFormat format, bool explain = false,
-                           const signoff::Parameters& base = {});
 
 struct JsonLinesOptions {
   std::size_t max_line_bytes = kDefaultMaxLineBytes;

@@ -8,7 +8,7 @@
 #include "design_file.hpp"
 #include "number_text_properties.hpp"
 #include "profile.hpp"
-#include "signoff_session.hpp"
+#include "session.hpp"
 #include "word_sequence_properties.hpp"
 
 namespace psr::fuzz {
@@ -34,34 +34,34 @@ std::optional<std::string> IsJsonObject(std::string_view input, std::string_view
 }
 
 // The file psr-calc saves after the design's words on the default fields.
-std::string Saved(const std::vector<cli::Action>& actions, NumberFormat format) {
+std::string Saved(const std::vector<app::Action>& actions, NumberFormat format) {
   MemoryFieldSet fields(format);
-  const cli::Reports reports = cli::RunWords(fields, actions, {});
-  return cli::DesignAsJson(fields, reports.parameters);
+  const app::Reports reports = app::RunWords(fields, actions, {});
+  return app::DesignAsJson(fields, reports.parameters);
 }
 
 // 3. A design read, saved, read and saved again.
 std::optional<std::string> CheckDesign(std::string_view input, std::string_view text, NumberFormat format) {
-  auto read = cli::ReadDesign(text, format);
+  auto read = app::ReadDesign(text, format);
   if (const std::string* reason = std::get_if<std::string>(&read)) return Reason(input, *reason);
   if (auto failure = IsJsonObject(input, text)) return failure;
-  const cli::DesignWords& design = std::get<cli::DesignWords>(read);
+  const app::DesignWords& design = std::get<app::DesignWords>(read);
   if (design.words.size() != design.entries.size() || design.words.size() != design.actions.size()) {
     return Failure(input, "the words, entries and actions do not match");
   }
   const std::string saved = Saved(design.actions, format);
-  auto again = cli::ReadDesign(saved, format);
+  auto again = app::ReadDesign(saved, format);
   if (const std::string* reason = std::get_if<std::string>(&again)) {
     return Failure(input, "the saved design does not read back: " + *reason);
   }
-  const std::string resaved = Saved(std::get<cli::DesignWords>(again).actions, format);
+  const std::string resaved = Saved(std::get<app::DesignWords>(again).actions, format);
   if (resaved != saved) return Failure(input, "saved again, the design changes: \"" + Printable(resaved) + "\"");
   return std::nullopt;
 }
 
 // 4. A profile's parameters.
 std::optional<std::string> CheckProfile(std::string_view input, std::string_view text) {
-  auto read = cli::ReadProfile(text);
+  auto read = app::ReadProfile(text);
   if (const std::string* reason = std::get_if<std::string>(&read)) return Reason(input, *reason);
   if (auto failure = IsJsonObject(input, text)) return failure;
   const signoff::Parameters& p = std::get<signoff::Parameters>(read);

@@ -12,8 +12,10 @@
 
 #include "fields.hpp"
 #include "json_lines.hpp"
-#include "signoff_output.hpp"
-#include "signoff_session.hpp"
+#include "answer_json.hpp"
+#include "json_line.hpp"
+#include "plain_answer.hpp"
+#include "session.hpp"
 #include "number_text_properties.hpp"
 #include "report_figures.hpp"
 #include "words.hpp"
@@ -21,11 +23,11 @@
 namespace psr::fuzz {
 namespace {
 
-using cli::Action;
-using cli::Command;
-using cli::SetParam;
-using cli::SetText;
-using cli::WordError;
+using app::Action;
+using app::Command;
+using app::SetParam;
+using app::SetText;
+using app::WordError;
 
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
 
@@ -81,7 +83,7 @@ std::optional<std::string> ParseWords(std::string_view input, std::string_view r
                                       Words& words) {
   words.all = SplitAtLineBreaks(rest);
   for (const std::string& word : words.all) {
-    std::variant<Action, WordError> parsed = cli::ParseWord(word, format);
+    std::variant<Action, WordError> parsed = app::ParseWord(word, format);
     if (const WordError* error = std::get_if<WordError>(&parsed)) {
       if (error->message.find('\n') != std::string::npos || error->message.find(word) == std::string::npos) {
         return Failure(input, "the error for word \"" + Printable(word) + "\" is \"" + Printable(error->message) + "\"");
@@ -115,7 +117,7 @@ std::optional<std::string> ParseWords(std::string_view input, std::string_view r
 
 std::optional<std::string> ApplyWords(const Words& words, MemoryFieldSet& fields) {
   try {
-    for (const cli::StoppedChain& chain : cli::Apply(fields, words.actions)) {
+    for (const app::StoppedChain& chain : app::Apply(fields, words.actions)) {
       const bool one_clean_line = std::none_of(chain.message.begin(), chain.message.end(),
                                                [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
       if (!one_clean_line) return "the message of a stopped chain has a control character: " + Printable(chain.message);
@@ -150,7 +152,7 @@ std::optional<std::string> CheckFieldTexts(std::string_view input, const Words& 
 
 // 3. The fields as one JSON object.
 std::optional<std::string> CheckFieldsJson(std::string_view input, const MemoryFieldSet& fields) {
-  const std::string json = cli::FieldsAsJson(fields);
+  const std::string json = app::FieldsAsJson(fields);
   if (json.find('\n') != std::string::npos) return Failure(input, "FieldsAsJson has a line break");
   const nlohmann::ordered_json object = nlohmann::ordered_json::parse(json, nullptr, false);
   if (object.is_discarded() || !object.is_object() || object.size() != kFieldCount) {
@@ -185,14 +187,14 @@ std::string ErrorOf(const std::string& answer) {
 // The answer that words give: the fields and the reports asked for, or the
 // error when the sign-off parameters do not fit together.
 std::string ExpectedAnswer(const std::vector<Action>& actions, NumberFormat format) {
-  if (const std::optional<WordError> error = cli::CheckParameters(actions, {}, format)) {
+  if (const std::optional<WordError> error = app::CheckParameters(actions, {}, format)) {
     std::string line = "{\"error\": ";
-    cli::AppendJsonString(line, error->message);
+    app::AppendJsonString(line, error->message);
     return line + "}";
   }
   MemoryFieldSet fields(format);
-  const cli::Reports reports = cli::RunWords(fields, actions, {});
-  return cli::AnswerAsJson(fields, reports);
+  const app::Reports reports = app::RunWords(fields, actions, {});
+  return app::AnswerAsJson(fields, reports);
 }
 
 // 4. The same words through the JSON Lines mode.
@@ -205,13 +207,13 @@ std::optional<std::string> CheckWordsAsJsonLine(std::string_view input, const Wo
     const Command* c = std::get_if<Command>(&a);
     return std::holds_alternative<SetParam>(a) || (c && *c != Command::Design && *c != Command::Verify && *c != Command::Clear);
   });
-  const std::string expected = signoff ? ExpectedAnswer(words.actions, format) : cli::FieldsAsJson(fields);
-  if (cli::AnswerJsonLine(valid_line, format) != expected) {
-    return Failure(input, "the JSON line of the valid words gives \"" + Printable(cli::AnswerJsonLine(valid_line, format)) + "\"");
+  const std::string expected = signoff ? ExpectedAnswer(words.actions, format) : app::FieldsAsJson(fields);
+  if (app::AnswerJsonLine(valid_line, format) != expected) {
+    return Failure(input, "the JSON line of the valid words gives \"" + Printable(app::AnswerJsonLine(valid_line, format)) + "\"");
   }
   if (auto bad = test::BadReportFigure(nlohmann::json::parse(expected), separator)) return Failure(input, *bad);
   if (words.first_error) {
-    const std::string answer = cli::AnswerJsonLine(nlohmann::json(words.all).dump(), format);
+    const std::string answer = app::AnswerJsonLine(nlohmann::json(words.all).dump(), format);
     if (ErrorOf(answer) != *words.first_error) {
       return Failure(input, "the JSON line of all the words gives \"" + Printable(answer) + "\"");
     }
@@ -227,7 +229,7 @@ std::optional<std::string> ExpectedFieldsAnswer(std::string_view line, NumberFor
   std::vector<Action> actions;
   for (const nlohmann::json& word : array) {
     if (!word.is_string()) return std::nullopt;
-    std::variant<Action, WordError> parsed = cli::ParseWord(word.get_ref<const std::string&>(), format);
+    std::variant<Action, WordError> parsed = app::ParseWord(word.get_ref<const std::string&>(), format);
     if (std::holds_alternative<WordError>(parsed)) return std::nullopt;
     actions.push_back(std::get<Action>(parsed));
   }
@@ -254,7 +256,7 @@ bool IsBlankLine(std::string_view line) { return line.find_first_not_of(" \t\r")
 // 5. The rest as a JSON line, and as a stream of lines.
 std::optional<std::string> CheckJsonLines(std::string_view input, std::string_view rest, NumberFormat format) {
   if (rest.find('\n') == std::string_view::npos) {
-    const std::string answer = cli::AnswerJsonLine(rest, format);
+    const std::string answer = app::AnswerJsonLine(rest, format);
     const std::optional<std::string> expected = ExpectedFieldsAnswer(rest, format);
     const bool right = expected ? answer == *expected : !ErrorOf(answer).empty();
     if (!right) return Failure(input, "AnswerJsonLine gives \"" + Printable(answer) + "\"");
@@ -266,7 +268,7 @@ std::optional<std::string> CheckJsonLines(std::string_view input, std::string_vi
   if (cli::RunJsonLines(in, out, options) != cli::JsonLinesEnd::InputEnded) return Failure(input, "RunJsonLines did not end");
   std::string expected;
   for (const std::string& line : SplitAtLineBreaks(rest)) {
-    if (!IsBlankLine(line)) expected += cli::AnswerJsonLine(line, format) + "\n";
+    if (!IsBlankLine(line)) expected += app::AnswerJsonLine(line, format) + "\n";
   }
   if (out.str() != expected) return Failure(input, "RunJsonLines answers \"" + Printable(out.str()) + "\"");
   return std::nullopt;

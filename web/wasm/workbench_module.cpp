@@ -1,5 +1,5 @@
-// The workbench's one way into the calculator: a JSON array of words in, the
-// answer of the JSON Lines mode out; the number rules under a decimal
+// The workbench's one way into the calculator, the application library alone:
+// a JSON array of words in, the answer of the JSON Lines mode out; the number rules under a decimal
 // separator; the sign-off parameters that the page offers; and psr-calc's own
 // reader of design files. The page holds its separator and passes it with
 // every call that reads or writes a number text.
@@ -12,13 +12,13 @@
 #include <string>
 #include <variant>
 
-#include "number_format.hpp"
-#include "extended.hpp"
-#include "text_to_number.hpp"
-#include "bounded_file.hpp"
 #include "design_file.hpp"
-#include "json_lines.hpp"
+#include "extended.hpp"
+#include "json_line.hpp"
+#include "number_format.hpp"
 #include "parameters.hpp"
+#include "text_to_number.hpp"
+#include "words.hpp"
 
 namespace {
 
@@ -30,7 +30,7 @@ psr::NumberFormat FormatOf(const std::string& separator) {
 // The page always wants to say why a calculation stopped: the answer ends with
 // the "stopped" entry of --explain when one did.
 std::string Answer(const std::string& words_json, const std::string& separator) {
-  return psr::cli::AnswerJsonLine(words_json, FormatOf(separator), /*explain=*/true);
+  return psr::app::AnswerJsonLine(words_json, FormatOf(separator), /*explain=*/true);
 }
 
 // The value of a number text with the separator; NaN when the text is not a
@@ -61,19 +61,19 @@ bool ChangesMeaning(const std::string& text, const std::string& from, const std:
 // ...]} with the texts under the separator, or {"error": "why"} naming the
 // entry at fault.
 std::string ReadDesign(const std::string& bytes, const std::string& separator) {
-  auto read = psr::cli::ReadDesign(bytes, FormatOf(separator));
+  auto read = psr::app::ReadDesign(bytes, FormatOf(separator));
   if (const std::string* reason = std::get_if<std::string>(&read)) return nlohmann::json{{"error", *reason}}.dump();
-  return nlohmann::json{{"words", std::get<psr::cli::DesignWords>(read).words}}.dump(
+  return nlohmann::json{{"words", std::get<psr::app::DesignWords>(read).words}}.dump(
       -1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 // The largest design file psr-calc reads by default, in bytes.
-double MaxFileBytes() { return static_cast<double>(psr::cli::kDefaultMaxFileBytes); }
+double MaxFileBytes() { return static_cast<double>(psr::app::kDefaultMaxFileBytes); }
 
 // Why psr-calc would refuse the word under the separator, or "" when it takes it.
 std::string WordError(const std::string& word, const std::string& separator) {
-  auto parsed = psr::cli::ParseWord(word, FormatOf(separator));
-  const auto* error = std::get_if<psr::cli::WordError>(&parsed);
+  auto parsed = psr::app::ParseWord(word, FormatOf(separator));
+  const auto* error = std::get_if<psr::app::WordError>(&parsed);
   return error ? error->message : "";
 }
 

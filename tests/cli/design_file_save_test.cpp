@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "calc_process.hpp"
-#include "signoff/temp_dir.hpp"
+#include "temp_dir.hpp"
 
 namespace psr::cli {
 namespace {

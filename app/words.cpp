@@ -1,14 +1,9 @@
 #include "words.hpp"
 
-#include <nlohmann/json.hpp>
-
-#include <algorithm>
-
-#include "line_escape.hpp"
 #include "operations.hpp"
-#include "signoff_session.hpp"
+#include "session.hpp"
 
-namespace psr::cli {
+namespace psr::app {
 namespace {
 
 std::string FieldNameList() {
@@ -57,44 +52,4 @@ std::vector<StoppedChain> Apply(FieldSet& fields, const std::vector<Action>& act
   return RunWords(fields, actions, {}).stopped;
 }
 
-// A text of printable ASCII without quote or backslash, as every number
-// text is, stands in JSON as it is between quotes; any other text is escaped
-// by the JSON library.
-void AppendJsonString(std::string& out, std::string_view text) {
-  const bool plain = std::all_of(text.begin(), text.end(),
-                                 [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
-  if (plain) {
-    out += '"';
-    out += text;
-    out += '"';
-  } else {
-    out += nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  }
-}
-
-std::string FieldsAsJson(const FieldSet& fields) {
-  std::string out = "{";
-  out.reserve(1024);
-  for (const FieldInfo& info : kFieldTable) {
-    if (out.size() > 1) out += ", ";
-    out += '"';
-    out += info.name;  // field names are plain ASCII identifiers
-    out += "\": ";
-    AppendJsonString(out, fields.ReadText(info.field));
-  }
-  out += '}';
-  return out;
-}
-
-std::string FieldsAsLines(const FieldSet& fields) {
-  std::string out;
-  for (const FieldInfo& info : kFieldTable) {
-    out += info.name;
-    out += '=';
-    out += EscapeForLine(fields.ReadText(info.field));
-    out += '\n';
-  }
-  return out;
-}
-
-}  // namespace psr::cli
+}  // namespace psr::app

@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "calc_process.hpp"
-#include "json_lines.hpp"
+#include "json_line.hpp"
 #include "worked_examples.hpp"
 
 namespace psr::cli {
 namespace {
 
+using app::AnswerJsonLine;
 using namespace std::string_literals;
 
 long LineCount(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }

@@ -4,7 +4,7 @@
 
 #include <set>
 
-namespace psr::cli {
+namespace psr::app {
 namespace {
 
 // nlohmann's id of a number that does not fit a double.
@@ -138,4 +138,4 @@ std::variant<std::vector<JsonEntry>, std::string> ReadJsonEntries(std::string_vi
   return std::move(reader.Entries());
 }
 
-}  // namespace psr::cli
+}  // namespace psr::app

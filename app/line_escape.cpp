@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace psr::cli {
+namespace psr::app {
 namespace {
 
 constexpr std::string_view kEllipsis = "\xE2\x80\xA6";  // U+2026 in UTF-8
@@ -84,4 +84,4 @@ std::string EscapeForLine(std::string_view text, std::size_t max_characters) {
   return out;
 }
 
-}  // namespace psr::cli
+}  // namespace psr::app

@@ -1,24 +1,20 @@
-// psr-calc's sign-off words: parsing, the combined JSON answer, the plain
-// sections, --profile, and the outputs that must not change.
+// The sign-off words: parsing, the combined JSON answer and the parameters'
+// texts at the end of the words, in process.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include <array>
 #include <cmath>
 #include <map>
-#include <cstdio>
-#include <sys/wait.h>
 
+#include "answer_json.hpp"
+#include "json_line.hpp"
 #include "number_format.hpp"
-#include "json_lines.hpp"
 #include "number_to_text.hpp"
-#include "signoff/temp_dir.hpp"
-#include "signoff_output.hpp"
-#include "signoff_session.hpp"
+#include "session.hpp"
 #include "words.hpp"
 
-namespace psr::cli {
+namespace psr::app {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -154,25 +150,6 @@ TEST(SignoffJson, ParametersAndNumbersFollowTheDecimalSeparator) {
   EXPECT_EQ(answer["check"][3]["verdict"], "fail");
 }
 
-TEST(SignoffJson, PlainOutputIsTheFieldLinesThenOneSectionPerReport) {
-  MemoryFieldSet fields;
-  std::vector<Action> actions;
-  for (const char* word : {"design", "snap", "check", "mc_samples=50", "tolerance"}) {
-    actions.push_back(std::get<Action>(ParseWord(word, {})));
-  }
-  const Reports reports = RunWords(fields, actions, {});
-  const std::string out = AnswerAsLines(fields, reports);
-  const std::string lines = FieldsAsLines(fields);
-  ASSERT_EQ(out.rfind(lines, 0), 0u);
-  const std::string sections = out.substr(lines.size());
-  EXPECT_EQ(sections.find("\ncheck     value"), 0u) << sections;
-  EXPECT_NE(sections.find("\nflux      "), std::string::npos);
-  EXPECT_NE(sections.find("\nsnap: the best 5 candidates"), std::string::npos);
-  EXPECT_NE(sections.find("\ntolerance: 50 draws, seed 1, yield "), std::string::npos);
-  EXPECT_LT(sections.find("\nsnap:"), sections.find("\ntolerance:"));
-  EXPECT_EQ(AnswerAsLines(fields, {}), lines);
-}
-
 // The parameters' texts at the end of the words, as --save-design writes
 // them, and the Rup that check uses: snap fits its stock Rup (110 kOhm on the
 // defaults, 0.765 % high), a later rup_kohm word replaces it.
@@ -221,62 +198,5 @@ TEST(SignoffSession, SnapFitsItsStockRupUntilAWordSaysOtherwise) {
   }
 }
 
-// --- The process -----------------------------------------------------------
-
-class Process : public TempDirTest {
- protected:
-  // Standard output and error together, and the exit status.
-  std::pair<std::string, int> Run(const std::string& arguments, const std::string& input = "") {
-    const std::string command =
-        "LC_ALL=C '" PSR_CALC_PATH "' " + arguments + " <'" + File("stdin", input) + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return {"popen failed", -1};
-    std::string out;
-    std::array<char, 4096> buffer;
-    for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-  }
-};
-
-TEST_F(Process, ProfileSetsTheParametersAndWordsOverrideIt) {
-  const std::string profile = File("p.json", R"({"mc_samples": "30", "mc_seed": "5"})");
-  const auto [out, status] = Run("--profile=" + profile + " --json tolerance mc_seed=6 tolerance");
-  EXPECT_EQ(status, 0) << out;
-  const Json answer = Json::parse(out);
-  EXPECT_EQ(answer["tolerance"]["samples"], "30");
-  EXPECT_EQ(answer["tolerance"]["seed"], "6");
-  const auto [lines, jsonl_status] = Run("--profile=" + profile + " --jsonl", "[\"tolerance\"]\n");
-  EXPECT_EQ(jsonl_status, 0);
-  EXPECT_EQ(Json::parse(lines)["tolerance"]["seed"], "5");
-  EXPECT_EQ(Run("--profile=" PSR_SOURCE_DIR "/packaging/profiles/default.json design snap").first,
-            Run("design snap").first);
-}
-
-TEST_F(Process, UsageErrorsExitTwoWithOneLine) {
-  const std::string bad = File("bad.json", R"({"mc_samples": "0"})");
-  const struct {
-    std::string arguments;
-    std::string named;
-  } cases[] = {
-      {"--profile=" + bad + " design", "profile '" + bad + "': entry 'mc_samples'"},
-      {"--profile=" + (dir_ / "missing.json").string(), "cannot be read"},
-      {"--profile", "needs a value"},
-      {"design mc_samples=2000000 tolerance", "'mc_samples=2000000'"},
-      {"t_conduction_ms=20 check", "t_conduction_ms"},
-  };
-  for (const auto& c : cases) {
-    const auto [out, status] = Run(c.arguments);
-    EXPECT_EQ(status, 2) << c.arguments;
-    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
-    EXPECT_NE(out.find(c.named), std::string::npos) << out;
-  }
-  const auto [help, status] = Run("--help");
-  EXPECT_EQ(status, 0);
-  for (const char* word : {"check", "snap", "tolerance", "--profile", "mc_samples", "10000"}) {
-    EXPECT_NE(help.find(word), std::string::npos) << word;
-  }
-}
-
 }  // namespace
-}  // namespace psr::cli
+}  // namespace psr::app

@@ -9,7 +9,7 @@
 #include "fields.hpp"
 #include "operations.hpp"
 
-namespace psr::cli {
+namespace psr::app {
 
 // One chain run that stopped, described when it stopped (the texts it quotes
 // may change afterwards).
@@ -29,9 +29,4 @@ std::string DescribeStop(std::string_view operation, const ChainStop& stop, cons
 // "division by zero", "zero by zero".
 std::string_view CauseName(StopCause cause);
 
-// Adds `"stopped": [...]`, one object per stopped chain in order, as the last
-// member of the JSON object text `object` (which ends with '}'). Nothing is
-// added when no chain stopped.
-void AppendStoppedEntry(std::string& object, const std::vector<StoppedChain>& stopped);
-
-}  // namespace psr::cli
+}  // namespace psr::app

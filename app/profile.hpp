@@ -2,15 +2,13 @@
 // controller's or a company's defaults), the starting point of the words.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 #include <variant>
 
-#include "bounded_file.hpp"
 #include "parameters.hpp"
 
-namespace psr::cli {
+namespace psr::app {
 
 // The defaults with the entries of a profile's text applied, or a one-line
 // reason naming the entry at fault (without the file's name). The texts are
@@ -18,9 +16,4 @@ namespace psr::cli {
 // serves everyone.
 std::variant<signoff::Parameters, std::string> ReadProfile(std::string_view text);
 
-// ReadProfile on the file at path, refusing one above max_bytes; a reason
-// starts with "profile 'PATH': ".
-std::variant<signoff::Parameters, std::string> LoadProfile(const std::string& path,
-                                                           std::size_t max_bytes = kDefaultMaxFileBytes);
-
-}  // namespace psr::cli
+}  // namespace psr::app

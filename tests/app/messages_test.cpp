@@ -9,7 +9,7 @@
 #include "line_escape.hpp"
 #include "operations.hpp"
 
-namespace psr::cli {
+namespace psr::app {
 namespace {
 
 using namespace std::string_literals;
@@ -96,4 +96,4 @@ TEST_F(StopDescription, TheRealChainsAreDescribed) {
 }
 
 }  // namespace
-}  // namespace psr::cli
+}  // namespace psr::app

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace psr::cli {
+namespace psr::app {
 
 // The text with its backslashes written as \\, line feed, carriage return
 // and tab as \n, \r, \t, and every other control character (C0, DEL, the C1
@@ -20,4 +20,4 @@ namespace psr::cli {
 // some were left out.
 std::string EscapeForLine(std::string_view text, std::size_t max_characters = std::string_view::npos);
 
-}  // namespace psr::cli
+}  // namespace psr::app

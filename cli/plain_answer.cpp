@@ -1,33 +1,20 @@
-#include "signoff_output.hpp"
+#include "plain_answer.hpp"
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
-#include "number_to_text.hpp"
-#include "words.hpp"
+#include "answer_json.hpp"
+#include "line_escape.hpp"
 
 namespace psr::cli {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using app::NumberTexts;
 using signoff::CheckId;
 using signoff::CheckReport;
 using signoff::SnapCandidate;
 using signoff::SnapReport;
 using signoff::Spread;
 using signoff::ToleranceReport;
-using signoff::Verdict;
-
-// The texts of the report's numbers in the answer's format; a missing one is "".
-struct NumberTexts {
-  NumberFormat format;
-  std::string operator()(double x) const { return FloatToStr(x, format); }
-  std::string operator()(const std::optional<double>& x) const { return x ? FloatToStr(*x, format) : ""; }
-};
-
-// The verification results zRup ... zVod, with their field names.
-Field VerificationField(int k) { return static_cast<Field>(static_cast<int>(Field::zRup) + k); }
 
 std::string FailedList(const SnapCandidate& c, std::string_view separator) {
   std::string list;
@@ -37,102 +24,6 @@ std::string FailedList(const SnapCandidate& c, std::string_view separator) {
   }
   return list;
 }
-
-// --- JSON -----------------------------------------------------------------
-
-// Objects, arrays and strings, written with ", " and ": " like the fields' object.
-void Write(std::string& out, const Json& value) {
-  if (value.is_object()) {
-    out += '{';
-    bool first = true;
-    for (const auto& [key, item] : value.items()) {
-      if (!first) out += ", ";
-      first = false;
-      AppendJsonString(out, key);
-      out += ": ";
-      Write(out, item);
-    }
-    out += '}';
-  } else if (value.is_array()) {
-    out += '[';
-    for (std::size_t k = 0; k < value.size(); ++k) {
-      if (k) out += ", ";
-      Write(out, value[k]);
-    }
-    out += ']';
-  } else {
-    AppendJsonString(out, value.get_ref<const std::string&>());
-  }
-}
-
-Json CheckJson(const CheckReport& report, const NumberTexts& Text) {
-  Json checks = Json::array();
-  for (const signoff::CheckResult& r : report) {
-    Json item = {{"name", signoff::CheckName(r.id)},
-                 {"value", Text(r.value)},
-                 {"limit", Text(r.limit)},
-                 {"unit", signoff::CheckUnit(r.id)},
-                 {"verdict", signoff::VerdictName(r.verdict)}};
-    if (r.verdict == Verdict::NotComputed || r.verdict == Verdict::NotChecked) item["reason"] = r.reason;
-    checks.push_back(std::move(item));
-  }
-  return checks;
-}
-
-Json SnapJson(const SnapReport& report, const NumberTexts& Text) {
-  if (!report.reason.empty()) return Json::array({Json{{"reason", report.reason}}});
-  Json kept = Json::array();
-  for (const SnapCandidate& c : report.kept) {
-    Json item = {{"Np", std::to_string(c.np)}, {"Ns", std::to_string(c.ns)},       {"Nf", std::to_string(c.nf)},
-                 {"Lp", Text(c.lp_mh)},        {"Rs", Text(c.rs_ohm)},             {"Rdown", Text(c.rdown_kohm)},
-                 {"Rup", Text(c.rup_kohm)}};
-    for (int k = 0; k < signoff::kVerificationResults; ++k) item[std::string(Name(VerificationField(k)))] = c.verification[k];
-    item["cc_error_pct"] = Text(c.cc_error_pct);
-    item["vo_error_pct"] = Text(c.vo_error_pct);
-    item["flux_margin_pct"] = Text(c.flux_margin_pct);
-    Json failed = Json::array();
-    for (CheckId id : c.failed) failed.push_back(signoff::CheckName(id));
-    item["failed"] = std::move(failed);
-    if (!c.not_computed.empty()) {
-      Json reasons = Json::object();
-      for (const auto& [figure, reason] : c.not_computed) reasons[figure] = reason;
-      item["not_computed"] = std::move(reasons);
-    }
-    kept.push_back(std::move(item));
-  }
-  return kept;
-}
-
-Json SpreadJson(const Spread& s, const NumberTexts& Text) {
-  Json out;
-  if (s.nominal_vbmax) {
-    out["nominal_vbmin"] = Text(s.nominal);
-    out["nominal_vbmax"] = Text(*s.nominal_vbmax);
-  } else {
-    out["nominal"] = Text(s.nominal);
-  }
-  out["worst_min"] = Text(s.worst_min);
-  out["worst_max"] = Text(s.worst_max);
-  out["mean"] = Text(s.mean);
-  out["stdev"] = Text(s.stdev);
-  out["q_low"] = Text(s.q_low);
-  out["q_high"] = Text(s.q_high);
-  Json counts = Json::array();
-  for (int c : s.histogram.counts) counts.push_back(std::to_string(c));
-  out["histogram"] = {{"low", Text(s.histogram.low)}, {"high", Text(s.histogram.high)}, {"counts", std::move(counts)}};
-  return out;
-}
-
-Json ToleranceJson(const ToleranceReport& report, const NumberTexts& Text) {
-  if (!report.reason.empty()) return {{"reason", report.reason}};
-  return {{"samples", std::to_string(report.samples)},
-          {"seed", std::to_string(report.seed)},
-          {"Io", SpreadJson(report.io, Text)},
-          {"Vo", SpreadJson(report.vo, Text)},
-          {"yield_pct", Text(report.yield_pct)}};
-}
-
-// --- Plain text -----------------------------------------------------------
 
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -223,6 +114,17 @@ std::string ToleranceLines(const ToleranceReport& report, const NumberTexts& Tex
 
 }  // namespace
 
+std::string FieldsAsLines(const FieldSet& fields) {
+  std::string out;
+  for (const FieldInfo& info : kFieldTable) {
+    out += info.name;
+    out += '=';
+    out += app::EscapeForLine(fields.ReadText(info.field));
+    out += '\n';
+  }
+  return out;
+}
+
 std::string ParameterHelp() {
   Rows rows = {{"  parameter", "default", "unit", "meaning"}};
   for (const signoff::ParamInfo& info : signoff::kParamTable) {
@@ -232,22 +134,7 @@ std::string ParameterHelp() {
   return "\nSign-off parameters:\n" + Aligned(rows);
 }
 
-std::string AnswerAsJson(const FieldSet& fields, const Reports& reports) {
-  if (!reports.Any()) return FieldsAsJson(fields);
-  Json answer;
-  Json field_texts;
-  for (const FieldInfo& info : kFieldTable) field_texts[std::string(info.name)] = fields.ReadText(info.field);
-  answer["fields"] = std::move(field_texts);
-  const NumberTexts texts{fields.Format()};
-  if (reports.check) answer["check"] = CheckJson(*reports.check, texts);
-  if (reports.snap) answer["snap"] = SnapJson(*reports.snap, texts);
-  if (reports.tolerance) answer["tolerance"] = ToleranceJson(*reports.tolerance, texts);
-  std::string out;
-  Write(out, answer);
-  return out;
-}
-
-std::string AnswerAsLines(const FieldSet& fields, const Reports& reports) {
+std::string AnswerAsLines(const FieldSet& fields, const app::Reports& reports) {
   std::string out = FieldsAsLines(fields);
   const NumberTexts texts{fields.Format()};
   if (reports.check) out.append("\n").append(CheckLines(*reports.check, texts));

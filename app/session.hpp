@@ -12,7 +12,7 @@
 #include "tolerance.hpp"
 #include "words.hpp"
 
-namespace psr::cli {
+namespace psr::app {
 
 // The last report of each sign-off word that was given.
 struct Reports {
@@ -39,4 +39,4 @@ std::optional<WordError> CheckParameters(const std::vector<Action>& actions, con
 // texts are read and written in the field set's format.
 Reports RunWords(FieldSet& fields, const std::vector<Action>& actions, const signoff::Parameters& base);
 
-}  // namespace psr::cli
+}  // namespace psr::app

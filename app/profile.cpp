@@ -2,7 +2,7 @@
 
 #include "json_entries.hpp"
 
-namespace psr::cli {
+namespace psr::app {
 namespace {
 
 const JsonFileRules& ProfileRules() {
@@ -33,13 +33,4 @@ std::variant<signoff::Parameters, std::string> ReadProfile(std::string_view text
   return p;
 }
 
-std::variant<signoff::Parameters, std::string> LoadProfile(const std::string& path, std::size_t max_bytes) {
-  const std::string where = "profile '" + path + "': ";
-  auto read = ReadBoundedFile(path, max_bytes);
-  if (const FileReadError* error = std::get_if<FileReadError>(&read)) return where + error->reason;
-  auto profile = ReadProfile(std::get<std::string>(read));
-  if (std::string* reason = std::get_if<std::string>(&profile)) return where + *reason;
-  return profile;
-}
-
-}  // namespace psr::cli
+}  // namespace psr::app

@@ -1,9 +1,8 @@
 #include "chain_stop.hpp"
 
 #include "line_escape.hpp"
-#include "words.hpp"
 
-namespace psr::cli {
+namespace psr::app {
 namespace {
 
 // A field's text is quoted with at most this many characters, so that a
@@ -60,28 +59,4 @@ std::string_view CauseName(StopCause cause) {
   return "unknown";
 }
 
-void AppendStoppedEntry(std::string& object, const std::vector<StoppedChain>& stopped) {
-  if (stopped.empty() || object.empty() || object.back() != '}') return;
-  object.pop_back();
-  object += ", \"stopped\": [";
-  for (std::size_t k = 0; k < stopped.size(); ++k) {
-    const StoppedChain& chain = stopped[k];
-    if (k > 0) object += ", ";
-    object += "{\"operation\": ";
-    AppendJsonString(object, chain.operation);
-    object += ", \"step\": ";
-    AppendJsonString(object, Name(chain.stop.step));
-    object += ", \"cause\": ";
-    AppendJsonString(object, CauseName(chain.stop.cause));
-    if (chain.stop.operand) {
-      object += ", \"operand\": ";
-      AppendJsonString(object, Name(*chain.stop.operand));
-    }
-    object += ", \"message\": ";
-    AppendJsonString(object, chain.message);
-    object += '}';
-  }
-  object += "]}";
-}
-
-}  // namespace psr::cli
+}  // namespace psr::app

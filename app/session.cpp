@@ -1,9 +1,9 @@
-#include "signoff_session.hpp"
+#include "session.hpp"
 
 #include "number_to_text.hpp"
 #include "operations.hpp"
 
-namespace psr::cli {
+namespace psr::app {
 namespace {
 
 bool IsSignoffWord(const Action& action) {
@@ -72,4 +72,4 @@ Reports RunWords(FieldSet& fields, const std::vector<Action>& actions, const sig
   return reports;
 }
 
-}  // namespace psr::cli
+}  // namespace psr::app

@@ -14,7 +14,7 @@
 #include "fields.hpp"
 #include "parameters.hpp"
 
-namespace psr::cli {
+namespace psr::app {
 
 struct SetText {
   Field field;
@@ -43,15 +43,4 @@ std::variant<Action, WordError> ParseWord(std::string_view word, NumberFormat fo
 // runs that stopped, in order.
 std::vector<StoppedChain> Apply(FieldSet& fields, const std::vector<Action>& actions);
 
-// The 46 fields as "NAME=TEXT" lines, in table order, each text escaped to
-// stay on its line (EscapeForLine).
-std::string FieldsAsLines(const FieldSet& fields);
-// Appends the text as a JSON string, quotes included. Invalid UTF-8 is
-// shown as U+FFFD.
-void AppendJsonString(std::string& out, std::string_view text);
-
-// The 46 fields as one JSON object of NAME to TEXT, in table order, without
-// a line break: {"ACVmin": "90", "ACVmax": "264", ...}.
-std::string FieldsAsJson(const FieldSet& fields);
-
-}  // namespace psr::cli
+}  // namespace psr::app

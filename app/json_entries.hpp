@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-namespace psr::cli {
+namespace psr::app {
 
 enum class EntryKind {
   Text,        // a JSON string
@@ -49,4 +49,4 @@ struct JsonEntry {
 // NUL byte anywhere is not valid JSON, and neither is invalid UTF-8.
 std::variant<std::vector<JsonEntry>, std::string> ReadJsonEntries(std::string_view text, const JsonFileRules& rules);
 
-}  // namespace psr::cli
+}  // namespace psr::app

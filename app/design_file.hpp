@@ -5,7 +5,7 @@
 // with it and moved to the current one, and a text that is no number with it
 // but one with the current separator is refused, since moving it as it is
 // would change its meaning ("3,000" saved under '.' would read as 3 under
-// ','). psr-calc reads one with
+// ','). Read from and written to texts here: psr-calc reads one with
 // --design=FILE before its words and writes one with --save-design=FILE
 // after them; the browser workbench saves and opens the same files.
 #pragma once
@@ -22,10 +22,14 @@
 #include "parameters.hpp"
 #include "words.hpp"
 
-namespace psr::cli {
+namespace psr::app {
 
 inline constexpr std::string_view kDesignFormat = "psr-designer-design";
 inline constexpr int kDesignVersion = 1;
+
+// The largest design file or profile that is read: far beyond any real one
+// (some 2 KB), small enough that a hostile file cannot exhaust memory.
+inline constexpr std::size_t kDefaultMaxFileBytes = std::size_t{16} * 1024 * 1024;
 
 // What a design file holds, as the words that set it: every field of the
 // file as NAME=TEXT in table order, then every parameter as name=TEXT in the
@@ -46,32 +50,18 @@ struct DesignFileError {
 // file's name). The reader that psr-calc and the workbench share.
 std::variant<DesignWords, std::string> ReadDesign(std::string_view text, NumberFormat format);
 
+// The error for a reason about the file named file_name: "design file
+// 'NAME': " and the reason.
+DesignFileError DesignFileFault(std::string_view file_name, const std::string& reason);
+
 // ReadDesign with "design file 'NAME': " before a reason; file_name only
 // names the file in messages.
 std::variant<DesignWords, DesignFileError> ParseDesign(std::string_view text, std::string_view file_name,
                                                        NumberFormat format);
-
-// Reads and parses the file at path, refusing one above max_bytes.
-std::variant<DesignWords, DesignFileError> ReadDesignFile(const std::string& path, std::size_t max_bytes,
-                                                          NumberFormat format);
-
-// Reads the file at path and appends its actions to actions as the command
-// line's words would be; returns the error that names the file and the
-// entry when the file or one of its words is bad.
-std::optional<std::string> AddDesignActions(const std::string& path, std::size_t max_bytes, NumberFormat format,
-                                            std::vector<Action>& actions);
 
 // The file's text for the fields and parameters: indented JSON in the field
 // set's format, fields in table order, parameters in the given order, a
 // line break at the end.
 std::string DesignAsJson(const FieldSet& fields, const std::vector<ParamText>& params);
 
-// Replaces the file at path by one holding the text, all or nothing: the
-// text goes to a new file beside it, which is flushed to the disk and then
-// renamed over the old one. When path is a symbolic link, the file it points
-// to is replaced and the link stays. The old file's permission bits are
-// kept. On any failure the old file is untouched, the new one removed, and
-// the error names the file and the system's reason.
-std::variant<std::monostate, DesignFileError> WriteDesignFile(const std::string& path, std::string_view text);
-
-}  // namespace psr::cli
+}  // namespace psr::app

@@ -2,13 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "atomic_file.hpp"
-#include "bounded_file.hpp"
+#include "answer_json.hpp"
 #include "json_entries.hpp"
 #include "line_escape.hpp"
 #include "text_to_number.hpp"
 
-namespace psr::cli {
+namespace psr::app {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -21,9 +20,6 @@ constexpr const char* kSeparatorRule =
 // A text quoted in a message is cut after this many characters.
 constexpr std::size_t kQuotedCharacters = 40;
 
-DesignFileError Fault(std::string_view file_name, const std::string& what) {
-  return {"design file '" + std::string(file_name) + "': " + what};
-}
 
 const JsonFileRules& DesignRules() {
   static const JsonFileRules rules{
@@ -101,46 +97,26 @@ std::variant<DesignWords, std::string> ReadDesign(std::string_view text, NumberF
   return design;
 }
 
+DesignFileError DesignFileFault(std::string_view file_name, const std::string& reason) {
+  return {"design file '" + std::string(file_name) + "': " + reason};
+}
+
 std::variant<DesignWords, DesignFileError> ParseDesign(std::string_view text, std::string_view file_name,
                                                        NumberFormat format) {
   auto read = ReadDesign(text, format);
-  if (std::string* reason = std::get_if<std::string>(&read)) return Fault(file_name, *reason);
+  if (std::string* reason = std::get_if<std::string>(&read)) return DesignFileFault(file_name, *reason);
   return std::move(std::get<DesignWords>(read));
 }
 
-std::variant<DesignWords, DesignFileError> ReadDesignFile(const std::string& path, std::size_t max_bytes,
-                                                          NumberFormat format) {
-  auto read = ReadBoundedFile(path, max_bytes);
-  if (const FileReadError* error = std::get_if<FileReadError>(&read)) return Fault(path, error->reason);
-  return ParseDesign(std::get<std::string>(read), path, format);
-}
-
-std::optional<std::string> AddDesignActions(const std::string& path, std::size_t max_bytes, NumberFormat format,
-                                            std::vector<Action>& actions) {
-  auto read = ReadDesignFile(path, max_bytes, format);
-  if (auto* error = std::get_if<DesignFileError>(&read)) return std::move(error->message);
-  DesignWords& design = std::get<DesignWords>(read);
-  actions.insert(actions.end(), std::make_move_iterator(design.actions.begin()),
-                 std::make_move_iterator(design.actions.end()));
-  return std::nullopt;
-}
-
 std::string DesignAsJson(const FieldSet& fields, const std::vector<ParamText>& params) {
-  Json texts = Json::object();
-  for (const FieldInfo& info : kFieldTable) texts[std::string(info.name)] = fields.ReadText(info.field);
   Json param_texts = Json::object();
   for (const auto& [name, text] : params) param_texts[name] = text;
   const Json design = {{"format", kDesignFormat},
                        {"version", kDesignVersion},
                        {kSeparatorEntry, std::string(1, fields.Format().decimal_separator)},
-                       {"fields", texts},
+                       {"fields", FieldsJson(fields)},
                        {"params", param_texts}};
   return design.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-std::variant<std::monostate, DesignFileError> WriteDesignFile(const std::string& path, std::string_view text) {
-  if (std::optional<std::string> reason = ReplaceFile(path, text)) return Fault(path, "cannot be written: " + *reason);
-  return std::monostate{};
-}
-
-}  // namespace psr::cli
+}  // namespace psr::app

@@ -1,18 +1,14 @@
-// The sign-off parameters and the profile file, the E-series tables and the
+// The sign-off parameters, the E-series tables and the
 // Monte Carlo generator.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 
 #include "e_series.hpp"
 #include "parameters.hpp"
-#include "profile.hpp"
 #include "random.hpp"
-#include "signoff/temp_dir.hpp"
 #include "snap.hpp"
 #include "text_to_number.hpp"
 
@@ -135,78 +131,6 @@ TEST(Parameters, ConductionMustEndWithinOneHalfCycle) {
   ASSERT_EQ(p.Set(Param::t_conduction_ms, "10", '.'), std::nullopt);  // exactly one half cycle
   ASSERT_TRUE(p.Inconsistency({}).has_value());
   EXPECT_NE(p.Inconsistency({})->find("t_conduction_ms"), std::string::npos);
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), {}};
-}
-
-// The manual page lists every parameter with its default, in table order.
-TEST(Profile, ManualPageListsTheParameterTable) {
-  const std::string page = ReadFile(PSR_SOURCE_DIR "/packaging/psr-calc.1");
-  std::size_t at = 0;
-  for (const ParamInfo& info : kParamTable) {
-    std::string row = "\n";
-    row.append(info.name).append("\t").append(info.default_text).append("\t");
-    const std::size_t found = page.find(row, at);
-    ASSERT_NE(found, std::string::npos) << "no row for " << info.name << " after the previous one";
-    at = found;
-  }
-}
-
-// The profile shipped with the package holds exactly the table's defaults.
-TEST(Profile, ShippedDefaultProfileIsTheParameterTable) {
-  const std::string path = PSR_SOURCE_DIR "/packaging/profiles/default.json";
-  auto loaded = cli::LoadProfile(path);
-  ASSERT_TRUE(std::holds_alternative<Parameters>(loaded)) << std::get<std::string>(loaded);
-  EXPECT_EQ(std::get<Parameters>(loaded), Parameters());
-  const std::string content = ReadFile(path);
-  for (const ParamInfo& info : kParamTable) {
-    std::string entry = "\"";
-    entry.append(info.name).append("\": \"").append(info.default_text).append("\"");
-    EXPECT_NE(content.find(entry), std::string::npos) << "missing " << entry;
-  }
-}
-
-class ProfileFile : public TempDirTest {
- protected:
-  std::string Write(const std::string& content) { return File("profile.json", content); }
-};
-
-TEST_F(ProfileFile, EntriesOverrideTheDefaults) {
-  // A profile is read with '.' whatever the format of the session it starts.
-  auto loaded = cli::LoadProfile(Write(R"({"t_on_min_us": "0.45", "series": "192"})"));
-  ASSERT_TRUE(std::holds_alternative<Parameters>(loaded)) << std::get<std::string>(loaded);
-  const Parameters& p = std::get<Parameters>(loaded);
-  EXPECT_EQ(p[Param::t_on_min_us], 0.45);
-  EXPECT_EQ(p[Param::series], 192);
-  EXPECT_EQ(p[Param::keep], 5);
-}
-
-TEST_F(ProfileFile, BrokenFilesAndEntriesNameTheFileAndTheEntry) {
-  const struct {
-    const char* content;
-    const char* named;
-  } cases[] = {
-      {R"({"t_on_min_us": "0.3",)", "not valid JSON"},
-      {R"(["t_on_min_us"])", "not a JSON object"},
-      {R"({"t_on_min": "0.3"})", "unknown entry 't_on_min'; valid names: line_hz"},
-      {R"({"keep": 3})", "entry 'keep' is not a number text"},
-      {R"({"keep": "three"})", "entry 'keep': 'three' is not a number"},
-      {R"({"mc_samples": "0"})", "entry 'mc_samples': '0' must be"},
-  };
-  for (const auto& c : cases) {
-    const std::string path = Write(c.content);
-    auto loaded = cli::LoadProfile(path);
-    ASSERT_TRUE(std::holds_alternative<std::string>(loaded)) << c.content;
-    const std::string& error = std::get<std::string>(loaded);
-    EXPECT_NE(error.find("profile '" + path + "'"), std::string::npos) << error;
-    EXPECT_NE(error.find(c.named), std::string::npos) << error;
-  }
-  auto missing = cli::LoadProfile((dir_ / "no-such-file.json").string());
-  ASSERT_TRUE(std::holds_alternative<std::string>(missing));
-  EXPECT_NE(std::get<std::string>(missing).find("cannot be read"), std::string::npos);
 }
 
 // --- E-series -------------------------------------------------------------

@@ -1,0 +1,42 @@
+#include "files.hpp"
+
+#include "atomic_file.hpp"
+#include "bounded_file.hpp"
+#include "profile.hpp"
+
+namespace psr::cli {
+
+std::variant<app::DesignWords, app::DesignFileError> ReadDesignFile(const std::string& path, std::size_t max_bytes,
+                                                                    NumberFormat format) {
+  auto read = ReadBoundedFile(path, max_bytes);
+  if (const FileReadError* error = std::get_if<FileReadError>(&read)) return app::DesignFileFault(path, error->reason);
+  return app::ParseDesign(std::get<std::string>(read), path, format);
+}
+
+std::optional<std::string> AddDesignActions(const std::string& path, std::size_t max_bytes, NumberFormat format,
+                                            std::vector<app::Action>& actions) {
+  auto read = ReadDesignFile(path, max_bytes, format);
+  if (auto* error = std::get_if<app::DesignFileError>(&read)) return std::move(error->message);
+  app::DesignWords& design = std::get<app::DesignWords>(read);
+  actions.insert(actions.end(), std::make_move_iterator(design.actions.begin()),
+                 std::make_move_iterator(design.actions.end()));
+  return std::nullopt;
+}
+
+std::variant<std::monostate, app::DesignFileError> WriteDesignFile(const std::string& path, std::string_view text) {
+  if (std::optional<std::string> reason = ReplaceFile(path, text)) {
+    return app::DesignFileFault(path, "cannot be written: " + *reason);
+  }
+  return std::monostate{};
+}
+
+std::variant<signoff::Parameters, std::string> LoadProfile(const std::string& path, std::size_t max_bytes) {
+  const std::string where = "profile '" + path + "': ";
+  auto read = ReadBoundedFile(path, max_bytes);
+  if (const FileReadError* error = std::get_if<FileReadError>(&read)) return where + error->reason;
+  auto profile = app::ReadProfile(std::get<std::string>(read));
+  if (std::string* reason = std::get_if<std::string>(&profile)) return where + *reason;
+  return profile;
+}
+
+}  // namespace psr::cli
