@@ -59,22 +59,24 @@ std::optional<std::string> SeparatorConflict(const std::string& text, char file_
 
 }  // namespace
 
-std::variant<DesignWords, std::string> ReadDesign(std::string_view text, NumberFormat format) {
+Result<DesignWords> ReadDesign(std::string_view text, NumberFormat format) {
   const char current = format.decimal_separator;
   auto read = ReadJsonEntries(text, DesignRules());
-  if (std::string* reason = std::get_if<std::string>(&read)) return std::move(*reason);
+  if (Error* error = std::get_if<Error>(&read)) return std::move(*error);
   const std::vector<JsonEntry>& entries = std::get<std::vector<JsonEntry>>(read);
   const JsonEntry* format_entry = Find(entries, "format");
-  if (!format_entry || format_entry->text != kDesignFormat) return "entry 'format' is not \"" + std::string(kDesignFormat) + "\"";
+  if (!format_entry || format_entry->text != kDesignFormat) {
+    return Error{"entry 'format' is not \"" + std::string(kDesignFormat) + "\""};
+  }
   const JsonEntry* version = Find(entries, "version");
   if (!version || version->text != std::to_string(kDesignVersion)) {
-    return "entry 'version' is not " + std::to_string(kDesignVersion);
+    return Error{"entry 'version' is not " + std::to_string(kDesignVersion)};
   }
   // Absent: the texts were written with the reader's separator, as before the entry existed.
   char file_separator = current;
   if (const JsonEntry* separator = Find(entries, kSeparatorEntry)) {
     if (!IsUnambiguousSeparator(separator->text)) {
-      return std::string("entry '") + kSeparatorEntry + "' " + kSeparatorRule;
+      return Error{std::string("entry '") + kSeparatorEntry + "' " + kSeparatorRule};
     }
     file_separator = separator->text[0];
   }
@@ -84,11 +86,11 @@ std::variant<DesignWords, std::string> ReadDesign(std::string_view text, NumberF
     if (!object) continue;
     for (const auto& [member, member_text] : object->members) {
       const std::string place = std::string(name) + "." + member;
-      if (object->name == "fields" && !FindField(member)) return "entry '" + place + "' names no field";
-      if (auto conflict = SeparatorConflict(member_text, file_separator, current, place)) return std::move(*conflict);
+      if (object->name == "fields" && !FindField(member)) return Error{"entry '" + place + "' names no field"};
+      if (auto conflict = SeparatorConflict(member_text, file_separator, current, place)) return Error{std::move(*conflict)};
       const std::string word = member + "=" + WithSeparator(member_text, file_separator, current);
-      std::variant<Action, WordError> parsed = ParseWord(word, format);
-      if (auto* error = std::get_if<WordError>(&parsed)) return "entry '" + place + "': " + error->message;
+      Result<Action> parsed = ParseWord(word, format);
+      if (auto* error = std::get_if<Error>(&parsed)) return Error{"entry '" + place + "': " + error->message};
       design.words.push_back(word);
       design.entries.push_back(place);
       design.actions.push_back(std::move(std::get<Action>(parsed)));
@@ -97,14 +99,13 @@ std::variant<DesignWords, std::string> ReadDesign(std::string_view text, NumberF
   return design;
 }
 
-DesignFileError DesignFileFault(std::string_view file_name, const std::string& reason) {
+Error DesignFileFault(std::string_view file_name, const std::string& reason) {
   return {"design file '" + std::string(file_name) + "': " + reason};
 }
 
-std::variant<DesignWords, DesignFileError> ParseDesign(std::string_view text, std::string_view file_name,
-                                                       NumberFormat format) {
+Result<DesignWords> ParseDesign(std::string_view text, std::string_view file_name, NumberFormat format) {
   auto read = ReadDesign(text, format);
-  if (std::string* reason = std::get_if<std::string>(&read)) return DesignFileFault(file_name, *reason);
+  if (const Error* error = std::get_if<Error>(&read)) return DesignFileFault(file_name, error->message);
   return std::move(std::get<DesignWords>(read));
 }
 

@@ -20,6 +20,7 @@
 
 #include "fields.hpp"
 #include "parameters.hpp"
+#include "result.hpp"
 #include "words.hpp"
 
 namespace psr::app {
@@ -41,22 +42,18 @@ struct DesignWords {
   std::vector<Action> actions;       // the words as actions
 };
 
-struct DesignFileError {
-  std::string message;  // one line naming the file and the entry at fault
-};
-
 // The design in a file's text, its number texts moved to the reader's
 // format, or a one-line reason that names the entry at fault (without the
 // file's name). The reader that psr-calc and the workbench share.
-std::variant<DesignWords, std::string> ReadDesign(std::string_view text, NumberFormat format);
+Result<DesignWords> ReadDesign(std::string_view text, NumberFormat format);
 
 // The error for a reason about the file named file_name: "design file
 // 'NAME': " and the reason.
-DesignFileError DesignFileFault(std::string_view file_name, const std::string& reason);
+Error DesignFileFault(std::string_view file_name, const std::string& reason);
 
 // ReadDesign with "design file 'NAME': " before a reason; file_name only
 // names the file in messages.
-std::variant<DesignWords, DesignFileError> ParseDesign(std::string_view text, std::string_view file_name,
+Result<DesignWords> ParseDesign(std::string_view text, std::string_view file_name,
                                                        NumberFormat format);
 
 // The file's text for the fields and parameters: indented JSON in the field

@@ -121,10 +121,10 @@ class EntryReader {
 
 }  // namespace
 
-std::variant<std::vector<JsonEntry>, std::string> ReadJsonEntries(std::string_view text, const JsonFileRules& rules) {
+Result<std::vector<JsonEntry>> ReadJsonEntries(std::string_view text, const JsonFileRules& rules) {
   // The parser would take a NUL for the end of its input and ignore the rest.
   if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
-    return "not valid JSON (a NUL byte at byte " + std::to_string(nul + 1) + ")";
+    return Error{"not valid JSON (a NUL byte at byte " + std::to_string(nul + 1) + ")"};
   }
   EntryReader reader(rules);
   bool read = false;
@@ -133,8 +133,8 @@ std::variant<std::vector<JsonEntry>, std::string> ReadJsonEntries(std::string_vi
   } catch (const nlohmann::json::exception&) {
     read = false;  // the parser reports through the reader; this is a safety net
   }
-  if (reader.Error()) return *reader.Error();
-  if (!read) return std::string("not valid JSON");
+  if (reader.Error()) return Error{*reader.Error()};
+  if (!read) return Error{"not valid JSON"};
   return std::move(reader.Entries());
 }
 

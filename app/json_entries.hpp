@@ -14,6 +14,8 @@
 #include <variant>
 #include <vector>
 
+#include "result.hpp"
+
 namespace psr::app {
 
 enum class EntryKind {
@@ -43,10 +45,10 @@ struct JsonEntry {
   std::vector<std::pair<std::string, std::string>> members;  // TextObject: names and texts in file order
 };
 
-// The entries in file order, or a one-line reason (without the file's name):
+// The entries in file order, or the error (without the file's name):
 // "not valid JSON (at byte 12)", "entry 'fields.Vo': number out of range",
 // "entry 'fields.Vo' appears twice", "unknown entry 'x'; valid ...", ... A
 // NUL byte anywhere is not valid JSON, and neither is invalid UTF-8.
-std::variant<std::vector<JsonEntry>, std::string> ReadJsonEntries(std::string_view text, const JsonFileRules& rules);
+Result<std::vector<JsonEntry>> ReadJsonEntries(std::string_view text, const JsonFileRules& rules);
 
 }  // namespace psr::app

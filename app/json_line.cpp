@@ -10,7 +10,7 @@ constexpr std::string_view kNotJson = "not valid JSON: expected an array of word
 constexpr std::string_view kNotArray = "not a JSON array: expected an array of word strings";
 constexpr std::string_view kNotString = "not a string in the array: every word must be a JSON string";
 
-using LineWords = std::variant<std::vector<Action>, WordError>;
+using LineWords = Result<std::vector<Action>>;
 
 LineWords ReadLine(std::string_view line, NumberFormat format) {
   WordArrayReader words(format);
@@ -30,8 +30,8 @@ bool WordArrayReader::start_array(std::size_t) {
 bool WordArrayReader::string(json::string_t& word) {
   if (!in_array_) return NotAWord();
   if (problem_) return true;  // the answer is the first problem; the rest is only checked as JSON
-  std::variant<Action, WordError> parsed = ParseWord(word, format_);
-  if (WordError* error = std::get_if<WordError>(&parsed)) {
+  Result<Action> parsed = ParseWord(word, format_);
+  if (Error* error = std::get_if<Error>(&parsed)) {
     problem_ = std::move(error->message);
   } else {
     actions_.push_back(std::move(std::get<Action>(parsed)));
@@ -50,15 +50,15 @@ bool WordArrayReader::NotAWord() {
 }
 
 LineWords WordArrayReader::Words(bool valid_bytes) const {
-  if (invalid_ || !valid_bytes) return WordError{std::string(kNotJson)};
-  if (problem_) return WordError{*problem_};
+  if (invalid_ || !valid_bytes) return Error{std::string(kNotJson)};
+  if (problem_) return Error{*problem_};
   return actions_;
 }
 
 std::string AnswerWords(const LineWords& words, NumberFormat format, bool explain, const signoff::Parameters& base) {
-  if (const WordError* error = std::get_if<WordError>(&words)) return ErrorAsJson(error->message);
+  if (const Error* error = std::get_if<Error>(&words)) return ErrorAsJson(error->message);
   const std::vector<Action>& actions = std::get<std::vector<Action>>(words);
-  if (std::optional<WordError> error = CheckParameters(actions, base, format)) return ErrorAsJson(error->message);
+  if (std::optional<Error> error = CheckParameters(actions, base, format)) return ErrorAsJson(error->message);
   MemoryFieldSet fields(format);
   const Reports reports = RunWords(fields, actions, base);
   std::string answer = AnswerAsJson(fields, reports);
@@ -72,9 +72,9 @@ std::string AnswerJsonLine(std::string_view line, NumberFormat format, bool expl
 
 std::string PageAnswer(std::string_view line, NumberFormat format) {
   const LineWords words = ReadLine(line, format);
-  if (const WordError* error = std::get_if<WordError>(&words)) return ErrorAsJson(error->message);
+  if (const Error* error = std::get_if<Error>(&words)) return ErrorAsJson(error->message);
   const std::vector<Action>& actions = std::get<std::vector<Action>>(words);
-  if (std::optional<WordError> error = CheckParameters(actions, {}, format)) return ErrorAsJson(error->message);
+  if (std::optional<Error> error = CheckParameters(actions, {}, format)) return ErrorAsJson(error->message);
   MemoryFieldSet fields(format);
   const Reports reports = RunWords(fields, actions, {});
   std::string answer = ReportsAnswerJson(fields, reports);

@@ -45,7 +45,7 @@ class WordArrayReader {
   // The words as actions once the parse has ended, or why the line is none;
   // valid_bytes is false when the line holds a byte that no JSON text may
   // hold (a raw NUL).
-  std::variant<std::vector<Action>, WordError> Words(bool valid_bytes) const;
+  Result<std::vector<Action>> Words(bool valid_bytes) const;
 
  private:
   bool NotAWord();
@@ -58,7 +58,7 @@ class WordArrayReader {
 };
 
 // The answer to a line's words (see AnswerJsonLine) or {"error": "..."}.
-std::string AnswerWords(const std::variant<std::vector<Action>, WordError>& words, NumberFormat format, bool explain,
+std::string AnswerWords(const Result<std::vector<Action>>& words, NumberFormat format, bool explain,
                         const signoff::Parameters& base);
 
 // The output line (without its line break) for one input line: the 46

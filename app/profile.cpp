@@ -21,13 +21,13 @@ const JsonFileRules& ProfileRules() {
 
 }  // namespace
 
-std::variant<signoff::Parameters, std::string> ReadProfile(std::string_view text) {
+Result<signoff::Parameters> ReadProfile(std::string_view text) {
   auto read = ReadJsonEntries(text, ProfileRules());
-  if (std::string* reason = std::get_if<std::string>(&read)) return std::move(*reason);
+  if (Error* error = std::get_if<Error>(&read)) return std::move(*error);
   signoff::Parameters p;
   for (const JsonEntry& entry : std::get<std::vector<JsonEntry>>(read)) {
     if (std::optional<std::string> reason = p.Set(*signoff::FindParam(entry.name), entry.text, '.')) {
-      return "entry '" + entry.name + "': " + *reason;
+      return Error{"entry '" + entry.name + "': " + *reason};
     }
   }
   return p;

@@ -7,13 +7,14 @@
 #include <variant>
 
 #include "parameters.hpp"
+#include "result.hpp"
 
 namespace psr::app {
 
-// The defaults with the entries of a profile's text applied, or a one-line
-// reason naming the entry at fault (without the file's name). The texts are
+// The defaults with the entries of a profile's text applied, or the error
+// naming the entry at fault (without the file's name). The texts are
 // read with '.' as the decimal separator whatever the locale, so one file
 // serves everyone.
-std::variant<signoff::Parameters, std::string> ReadProfile(std::string_view text);
+Result<signoff::Parameters> ReadProfile(std::string_view text);
 
 }  // namespace psr::app

@@ -24,13 +24,13 @@ void Note(std::vector<StoppedChain>& stopped, std::string_view operation, const 
 
 }  // namespace
 
-std::optional<WordError> CheckParameters(const std::vector<Action>& actions, const signoff::Parameters& base,
+std::optional<Error> CheckParameters(const std::vector<Action>& actions, const signoff::Parameters& base,
                                          NumberFormat format) {
   signoff::Parameters p = base;
   for (const Action& action : actions) {
     if (const SetParam* set = std::get_if<SetParam>(&action)) SetParameter(p, *set, format);
     if (!IsSignoffWord(action)) continue;
-    if (std::optional<std::string> reason = p.Inconsistency(format)) return WordError{"sign-off parameters: " + *reason};
+    if (std::optional<std::string> reason = p.Inconsistency(format)) return Error{"sign-off parameters: " + *reason};
   }
   return std::nullopt;
 }

@@ -32,7 +32,7 @@ struct Reports {
 
 // The usage error when, at a sign-off word, the parameters set so far
 // (from base, then the words) do not fit together; its numbers in the format.
-std::optional<WordError> CheckParameters(const std::vector<Action>& actions, const signoff::Parameters& base,
+std::optional<Error> CheckParameters(const std::vector<Action>& actions, const signoff::Parameters& base,
                                          NumberFormat format);
 
 // Applies the actions left to right, starting from the parameters base; the

@@ -17,7 +17,7 @@ std::string FieldNameList() {
 
 }  // namespace
 
-std::variant<Action, WordError> ParseWord(std::string_view word, NumberFormat format) {
+Result<Action> ParseWord(std::string_view word, NumberFormat format) {
   const std::size_t equals = word.find('=');
   if (equals != std::string_view::npos) {
     const std::string_view name = word.substr(0, equals);
@@ -28,12 +28,12 @@ std::variant<Action, WordError> ParseWord(std::string_view word, NumberFormat fo
       const std::string text(word.substr(equals + 1));
       signoff::Parameters scratch;
       if (std::optional<std::string> reason = scratch.Set(*param, text, format.decimal_separator)) {
-        return WordError{"bad value for the sign-off parameter " + std::string(name) + " in word '" +
+        return Error{"bad value for the sign-off parameter " + std::string(name) + " in word '" +
                          std::string(word) + "': " + *reason};
       }
       return Action{SetParam{*param, text}};
     }
-    return WordError{"unknown field '" + std::string(name) + "' in word '" + std::string(word) +
+    return Error{"unknown field '" + std::string(name) + "' in word '" + std::string(word) +
                      "'; valid fields: " + FieldNameList() + "; sign-off parameters: " + signoff::ParamNameList()};
   }
   if (word == "design") return Action{Command::Design};
@@ -42,7 +42,7 @@ std::variant<Action, WordError> ParseWord(std::string_view word, NumberFormat fo
   if (word == "check") return Action{Command::Check};
   if (word == "snap") return Action{Command::Snap};
   if (word == "tolerance") return Action{Command::Tolerance};
-  return WordError{"unknown word '" + std::string(word) +
+  return Error{"unknown word '" + std::string(word) +
                    "'; valid words: design, verify, clear, or NAME=TEXT with NAME one of: " + FieldNameList() +
                    "; sign-off words: check, snap, tolerance, or name=TEXT with name one of: " +
                    signoff::ParamNameList()};

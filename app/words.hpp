@@ -13,6 +13,7 @@
 #include "chain_stop.hpp"
 #include "fields.hpp"
 #include "parameters.hpp"
+#include "result.hpp"
 
 namespace psr::app {
 
@@ -30,13 +31,10 @@ using Action = std::variant<SetText, Command, SetParam>;
 // A parameter's name and text, as in the word name=TEXT.
 using ParamText = std::pair<std::string, std::string>;
 
-struct WordError {
-  std::string message;  // one line naming the word and the valid choices
-};
-
-// One word as an action, or an error when it names no field and no command
+// One word as an action, or the error (naming the word and the valid
+// choices) when it names no field and no command
 // or sets a parameter to a text that is no valid value in the format.
-std::variant<Action, WordError> ParseWord(std::string_view word, NumberFormat format);
+Result<Action> ParseWord(std::string_view word, NumberFormat format);
 
 // Applies the actions left to right, the sign-off words with the default
 // parameters and the field set's format; returns the design and verification

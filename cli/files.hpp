@@ -13,13 +13,13 @@
 #include "design_file.hpp"
 #include "number_format.hpp"
 #include "parameters.hpp"
+#include "result.hpp"
 #include "words.hpp"
 
 namespace psr::cli {
 
 // Reads and parses the design file at path, refusing one above max_bytes.
-std::variant<app::DesignWords, app::DesignFileError> ReadDesignFile(const std::string& path, std::size_t max_bytes,
-                                                                    NumberFormat format);
+app::Result<app::DesignWords> ReadDesignFile(const std::string& path, std::size_t max_bytes, NumberFormat format);
 
 // Reads the file at path and appends its actions to actions as the command
 // line's words would be; returns the error that names the file and the
@@ -33,11 +33,10 @@ std::optional<std::string> AddDesignActions(const std::string& path, std::size_t
 // to is replaced and the link stays. The old file's permission bits are
 // kept. On any failure the old file is untouched, the new one removed, and
 // the error names the file and the system's reason.
-std::variant<std::monostate, app::DesignFileError> WriteDesignFile(const std::string& path, std::string_view text);
+app::Result<std::monostate> WriteDesignFile(const std::string& path, std::string_view text);
 
 // ReadProfile on the file at path, refusing one above max_bytes; a reason
 // starts with "profile 'PATH': ".
-std::variant<signoff::Parameters, std::string> LoadProfile(const std::string& path,
-                                                           std::size_t max_bytes = app::kDefaultMaxFileBytes);
+app::Result<signoff::Parameters> LoadProfile(const std::string& path, std::size_t max_bytes = app::kDefaultMaxFileBytes);
 
 }  // namespace psr::cli

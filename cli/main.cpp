@@ -221,7 +221,7 @@ int main(int argc, char** argv) {
   psr::signoff::Parameters parameters;
   if (profile_path) {
     auto loaded = psr::cli::LoadProfile(*profile_path, max_file_bytes);
-    if (const std::string* error = std::get_if<std::string>(&loaded)) return UsageError(*error);
+    if (const auto* error = std::get_if<psr::app::Error>(&loaded)) return UsageError(error->message);
     parameters = std::get<psr::signoff::Parameters>(loaded);
   }
   std::vector<psr::app::Action> actions;
@@ -234,8 +234,8 @@ int main(int argc, char** argv) {
     }
   }
   for (int i = optind; i < argc; ++i) {
-    std::variant<psr::app::Action, psr::app::WordError> parsed = psr::app::ParseWord(argv[i], format);
-    if (auto* error = std::get_if<psr::app::WordError>(&parsed)) return UsageError(error->message);
+    psr::app::Result<psr::app::Action> parsed = psr::app::ParseWord(argv[i], format);
+    if (auto* error = std::get_if<psr::app::Error>(&parsed)) return UsageError(error->message);
     actions.push_back(std::move(std::get<psr::app::Action>(parsed)));
   }
 
@@ -266,7 +266,7 @@ int main(int argc, char** argv) {
   if (save_design_path) {
     const std::string design = psr::app::DesignAsJson(fields, reports.parameters);
     const auto written = psr::cli::WriteDesignFile(*save_design_path, design);
-    if (auto* error = std::get_if<psr::app::DesignFileError>(&written)) {
+    if (auto* error = std::get_if<psr::app::Error>(&written)) {
       std::cerr << "psr-calc: " << psr::app::EscapeForLine(error->message) << "\n";
       return kExitIoError;
     }

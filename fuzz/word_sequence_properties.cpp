@@ -27,7 +27,7 @@ using app::Action;
 using app::Command;
 using app::SetParam;
 using app::SetText;
-using app::WordError;
+using app::Error;
 
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
 
@@ -83,8 +83,8 @@ std::optional<std::string> ParseWords(std::string_view input, std::string_view r
                                       Words& words) {
   words.all = SplitAtLineBreaks(rest);
   for (const std::string& word : words.all) {
-    std::variant<Action, WordError> parsed = app::ParseWord(word, format);
-    if (const WordError* error = std::get_if<WordError>(&parsed)) {
+    app::Result<Action> parsed = app::ParseWord(word, format);
+    if (const Error* error = std::get_if<Error>(&parsed)) {
       if (error->message.find('\n') != std::string::npos || error->message.find(word) == std::string::npos) {
         return Failure(input, "the error for word \"" + Printable(word) + "\" is \"" + Printable(error->message) + "\"");
       }
@@ -187,7 +187,7 @@ std::string ErrorOf(const std::string& answer) {
 // The answer that words give: the fields and the reports asked for, or the
 // error when the sign-off parameters do not fit together.
 std::string ExpectedAnswer(const std::vector<Action>& actions, NumberFormat format) {
-  if (const std::optional<WordError> error = app::CheckParameters(actions, {}, format)) {
+  if (const std::optional<Error> error = app::CheckParameters(actions, {}, format)) {
     std::string line = "{\"error\": ";
     app::AppendJsonString(line, error->message);
     return line + "}";
@@ -229,8 +229,8 @@ std::optional<std::string> ExpectedFieldsAnswer(std::string_view line, NumberFor
   std::vector<Action> actions;
   for (const nlohmann::json& word : array) {
     if (!word.is_string()) return std::nullopt;
-    std::variant<Action, WordError> parsed = app::ParseWord(word.get_ref<const std::string&>(), format);
-    if (std::holds_alternative<WordError>(parsed)) return std::nullopt;
+    app::Result<Action> parsed = app::ParseWord(word.get_ref<const std::string&>(), format);
+    if (std::holds_alternative<Error>(parsed)) return std::nullopt;
     actions.push_back(std::get<Action>(parsed));
   }
   return ExpectedAnswer(actions, format);

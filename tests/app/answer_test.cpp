@@ -54,8 +54,8 @@ TEST(SignoffWords, BadParameterWordsNameTheWordAndTheRule) {
   };
   for (const auto& c : cases) {
     auto parsed = ParseWord(c.word, {});
-    ASSERT_TRUE(std::holds_alternative<WordError>(parsed)) << c.word;
-    const std::string& message = std::get<WordError>(parsed).message;
+    ASSERT_TRUE(std::holds_alternative<Error>(parsed)) << c.word;
+    const std::string& message = std::get<Error>(parsed).message;
     EXPECT_NE(message.find(std::string("'") + c.word + "'"), std::string::npos) << message;
     EXPECT_NE(message.find(c.says), std::string::npos) << message;
   }

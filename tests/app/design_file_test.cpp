@@ -27,7 +27,7 @@ TEST(DesignFile, RoundTripKeepsEveryTextAndParameter) {
   const std::vector<ParamText> params = {{"line_hz", "50"}, {"keep", "3"}};
 
   const auto parsed = ParseDesign(DesignAsJson(fields, params), "round.json", {});
-  ASSERT_TRUE(std::holds_alternative<DesignWords>(parsed)) << std::get<DesignFileError>(parsed).message;
+  ASSERT_TRUE(std::holds_alternative<DesignWords>(parsed)) << std::get<Error>(parsed).message;
   const DesignWords& design = std::get<DesignWords>(parsed);
 
   std::vector<std::string> expected = FieldWords(fields);
@@ -77,8 +77,8 @@ TEST(DesignFile, BrokenFilesNameTheFileAndTheEntry) {
   };
   for (const Case& c : cases) {
     const auto parsed = ParseDesign(c.text, "broken.json", {});
-    ASSERT_TRUE(std::holds_alternative<DesignFileError>(parsed)) << c.name;
-    const std::string& message = std::get<DesignFileError>(parsed).message;
+    ASSERT_TRUE(std::holds_alternative<Error>(parsed)) << c.name;
+    const std::string& message = std::get<Error>(parsed).message;
     EXPECT_EQ(message.rfind("design file 'broken.json': ", 0), 0u) << c.name << ": " << message;
     EXPECT_NE(message.find(c.names), std::string::npos) << c.name << ": " << message;
   }
@@ -111,7 +111,7 @@ TEST(DesignFile, NumberTextsMoveToTheCurrentSeparator) {
     if (c.entry) text += std::string(R"("decimal_separator": )") + c.entry + ", ";
     text += std::string(R"("fields": {"Vo": ")") + c.vo + R"(", "Vf": ")" + c.vf + R"("}})";
     const auto parsed = ParseDesign(text, "sep.json", {c.current});
-    ASSERT_TRUE(std::holds_alternative<DesignWords>(parsed)) << c.name << ": " << std::get<DesignFileError>(parsed).message;
+    ASSERT_TRUE(std::holds_alternative<DesignWords>(parsed)) << c.name << ": " << std::get<Error>(parsed).message;
     EXPECT_EQ(std::get<DesignWords>(parsed).words,
               (std::vector<std::string>{std::string("Vo=") + c.vo_read, std::string("Vf=") + c.vf_read}))
         << c.name;
@@ -148,9 +148,9 @@ TEST(DesignFile, ANumberOnlyWithTheReadersSeparatorIsRefused) {
                                         c.file_separator + R"(", "fields": {"Bm": ")" + c.bm + R"("}})",
                                     "sep.json", {c.current});
     if (c.says) {
-      ASSERT_TRUE(std::holds_alternative<DesignFileError>(parsed)) << c.name;
-      EXPECT_NE(std::get<DesignFileError>(parsed).message.find(c.says), std::string::npos)
-          << c.name << ": " << std::get<DesignFileError>(parsed).message;
+      ASSERT_TRUE(std::holds_alternative<Error>(parsed)) << c.name;
+      EXPECT_NE(std::get<Error>(parsed).message.find(c.says), std::string::npos)
+          << c.name << ": " << std::get<Error>(parsed).message;
     } else {
       ASSERT_TRUE(std::holds_alternative<DesignWords>(parsed)) << c.name;
       EXPECT_EQ(std::get<DesignWords>(parsed).words, std::vector<std::string>{std::string("Bm=") + c.bm}) << c.name;
@@ -169,8 +169,8 @@ TEST(DesignFile, SavedFileNamesItsSeparator) {
   ASSERT_TRUE(std::holds_alternative<DesignWords>(comma));
   EXPECT_EQ(std::get<DesignWords>(comma).words[static_cast<int>(Field::Vf)], "Vf=" + fields.ReadText(Field::Vf));
   const auto point = ParseDesign(text, "comma.json", {'.'});
-  ASSERT_TRUE(std::holds_alternative<DesignFileError>(point));
-  EXPECT_NE(std::get<DesignFileError>(point).message.find("entry 'fields.Io': '2.4' is no number"), std::string::npos);
+  ASSERT_TRUE(std::holds_alternative<Error>(point));
+  EXPECT_NE(std::get<Error>(point).message.find("entry 'fields.Io': '2.4' is no number"), std::string::npos);
 }
 
 }  // namespace

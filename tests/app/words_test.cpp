@@ -45,8 +45,8 @@ TEST(Words, FieldTextsAndCommands) {
 TEST(Words, UnknownNamesAndWordsAreErrorsThatNameThem) {
   for (const char* word : {"vo=5", "VO=5", "=5", "Design", "calc", "", "Vo"}) {
     auto parsed = ParseWord(word, {});
-    ASSERT_TRUE(std::holds_alternative<WordError>(parsed)) << word;
-    const std::string& message = std::get<WordError>(parsed).message;
+    ASSERT_TRUE(std::holds_alternative<Error>(parsed)) << word;
+    const std::string& message = std::get<Error>(parsed).message;
     std::string quoted = "'";
     quoted.append(word).push_back('\'');
     EXPECT_NE(message.find(quoted), std::string::npos) << message;

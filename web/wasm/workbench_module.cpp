@@ -62,7 +62,7 @@ bool ChangesMeaning(const std::string& text, const std::string& from, const std:
 // entry at fault.
 std::string ReadDesign(const std::string& bytes, const std::string& separator) {
   auto read = psr::app::ReadDesign(bytes, FormatOf(separator));
-  if (const std::string* reason = std::get_if<std::string>(&read)) return nlohmann::json{{"error", *reason}}.dump();
+  if (const auto* error = std::get_if<psr::app::Error>(&read)) return nlohmann::json{{"error", error->message}}.dump();
   return nlohmann::json{{"words", std::get<psr::app::DesignWords>(read).words}}.dump(
       -1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -73,7 +73,7 @@ double MaxFileBytes() { return static_cast<double>(psr::app::kDefaultMaxFileByte
 // Why psr-calc would refuse the word under the separator, or "" when it takes it.
 std::string WordError(const std::string& word, const std::string& separator) {
   auto parsed = psr::app::ParseWord(word, FormatOf(separator));
-  const auto* error = std::get_if<psr::app::WordError>(&parsed);
+  const auto* error = std::get_if<psr::app::Error>(&parsed);
   return error ? error->message : "";
 }
 
