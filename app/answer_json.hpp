@@ -1,6 +1,6 @@
 // Every JSON answer of the application: the 46 fields as one object (built
-// in one place), psr-calc's answer to words with the sign-off reports, the
-// "stopped" entry, and the page's answer, one shape for every call.
+// in one place), the answer to words with the sign-off reports, and the
+// "stopped" entry.
 #pragma once
 
 #include <optional>

@@ -70,21 +70,4 @@ std::string AnswerJsonLine(std::string_view line, NumberFormat format, bool expl
   return AnswerWords(ReadLine(line, format), format, explain, base);
 }
 
-std::string PageAnswer(std::string_view line, NumberFormat format) {
-  const LineWords words = ReadLine(line, format);
-  if (const Error* error = std::get_if<Error>(&words)) return ErrorAsJson(error->message);
-  const std::vector<Action>& actions = std::get<std::vector<Action>>(words);
-  if (std::optional<Error> error = CheckParameters(actions, {}, format)) return ErrorAsJson(error->message);
-  MemoryFieldSet fields(format);
-  const Reports reports = RunWords(fields, actions, {});
-  std::string answer = ReportsAnswerJson(fields, reports);
-  if (reports.stopped.empty()) {
-    answer.pop_back();
-    answer += ", \"stopped\": []}";
-  } else {
-    AppendStoppedEntry(answer, reports.stopped);
-  }
-  return answer;
-}
-
 }  // namespace psr::app

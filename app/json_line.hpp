@@ -71,9 +71,4 @@ std::string AnswerWords(const Result<std::vector<Action>>& words, NumberFormat f
 std::string AnswerJsonLine(std::string_view line, NumberFormat format, bool explain = false,
                            const signoff::Parameters& base = {});
 
-// The page's answer to a line of words, always of one shape:
-// {"fields": {...46...}, the reports asked for, "stopped": [...]}, the
-// stopped chains' array empty when none stopped; or {"error": "..."}.
-std::string PageAnswer(std::string_view line, NumberFormat format);
-
 }  // namespace psr::app
