@@ -24,6 +24,8 @@ constexpr std::size_t kMaxNameBytes = 64;
 // The largest figure any entry may hold: far above every part of this power
 // range, low enough that no product of two figures overflows.
 constexpr double kLargestFigure = 1e6;
+// A library file writes its numbers with a point, as JSON does; its messages quote them so.
+constexpr NumberFormat kFileFormat{};
 
 // An entry's fault, thrown inside the parser and caught at its top.
 struct Fault {
@@ -88,7 +90,7 @@ class EntryReader {
     const double x = v.get<double>();
     if (!std::isfinite(x)) throw Fault{where_, std::string(key) + " is not a finite number"};
     if (!(x > 0 && x <= at_most)) {
-      throw Fault{where_, std::string(key) + " is " + FloatToStr(x) + ", not in (0, " + FloatToStr(at_most) + "]"};
+      throw Fault{where_, std::string(key) + " is " + FloatToStr(x, kFileFormat) + ", not in (0, " + FloatToStr(at_most, kFileFormat) + "]"};
     }
     return x;
   }

@@ -22,10 +22,10 @@ constexpr double kAeMismatchPct = 1;           // a named core's Ae this far fro
 constexpr double kShortestGapMm = 0.05;        // below this a ground gap is hard to hold (AN-18, "Transformer gapping")
 constexpr int kMostTurns = 100000;             // as the snap search's cap
 
-std::string Text(double x) { return FloatToStr(x); }
+std::string Text(double x, NumberFormat format) { return FloatToStr(x, format); }
 
 // The reason the design figures cannot be built on, or nothing.
-std::optional<std::string> Unusable(const DesignFigures& d) {
+std::optional<std::string> Unusable(const DesignFigures& d, NumberFormat format) {
   const struct {
     const char* name;
     double value;
@@ -43,12 +43,12 @@ std::optional<std::string> Unusable(const DesignFigures& d) {
     // (A figure that is not finite is not written out: it has no number text.)
     if (!std::isfinite(f.value)) return std::string(f.name) + " is not a finite number";
     if (!(f.value > 0 || (f.may_be_zero && f.value == 0))) {
-      return std::string(f.name) + " is " + Text(f.value) + ", not a positive number";
+      return std::string(f.name) + " is " + Text(f.value, format) + ", not a positive number";
     }
   }
   for (const auto& [name, turns] : {std::pair{"Np", d.np}, std::pair{"Ns", d.ns}, std::pair{"Nf", d.nf}}) {
     if (std::floor(turns) != turns || turns > kMostTurns) {
-      return std::string(name) + " is " + Text(turns) + ", not a whole number of turns up to 100000";
+      return std::string(name) + " is " + Text(turns, format) + ", not a whole number of turns up to 100000";
     }
   }
   if (!(d.clamp_ratio > 1)) return "clamp_ratio must exceed 1: the clamp must lie above the reflected voltage";
@@ -119,7 +119,7 @@ namespace {
 
 // Steps 2 to 9 on one core.
 BuildReport BuildOn(const DesignFigures& d, const BuildParameters& p, const PartsLibrary& lib, const Core& core,
-                    const Material& material) {
+                    const Material& material, NumberFormat format) {
   BuildReport r;
   r.core = &core;
   r.material = &material;
@@ -133,7 +133,7 @@ BuildReport BuildOn(const DesignFigures& d, const BuildParameters& p, const Part
     double gap_mm = lg0_mm;
     for (int round = 0; round < kGapRounds; ++round) gap_mm = FringingFactor(core, gap_mm) * lg0_mm;
     r.gap_mm = gap_mm;
-    if (gap_mm < kShortestGapMm) r.notes.push_back("the gap " + Text(gap_mm) + " mm is shorter than 0.05 mm and hard to hold; consider more turns");
+    if (gap_mm < kShortestGapMm) r.notes.push_back("the gap " + Text(gap_mm, format) + " mm is shorter than 0.05 mm and hard to hold; consider more turns");
   } else {
     r.notes.push_back("the ungapped core gives less than Lp with these turns: no gap, and more turns are needed");
   }
@@ -143,17 +143,17 @@ BuildReport BuildOn(const DesignFigures& d, const BuildParameters& p, const Part
   r.al_tol_pct = d.lp_tol_pct;
   r.flux_swing_mt = ((d.lp_h * d.ipk_a) / (d.np * ae_m2)) * 1000;
   if (r.flux_swing_mt > material.bsat_100c_mt) {
-    r.notes.push_back("the peak flux density " + Text(r.flux_swing_mt) + " mT exceeds the grade's saturation at 100 degC");
+    r.notes.push_back("the peak flux density " + Text(r.flux_swing_mt, format) + " mT exceeds the grade's saturation at 100 degC");
   }
 
   // 3 to 6: currents, wires, the window fit and the losses.
-  if (std::optional<std::string> reason = LayAndLoseWindings(d, p, lib, core, material, r)) {
+  if (std::optional<std::string> reason = LayAndLoseWindings(d, p, lib, core, material, format, r)) {
     BuildReport stopped;
     stopped.reason = *reason;
     return stopped;
   }
   // 7 and 8: clamp, output capacitor, efficiency; 9: the maker's figures.
-  EstimateAroundTheTransformer(d, p, r);
+  EstimateAroundTheTransformer(d, p, format, r);
   r.lp_uh = d.lp_h * 1e6;
   r.lp_tol_pct = d.lp_tol_pct;
   r.lp_test_khz = kLpTestKhz;
@@ -187,9 +187,9 @@ const Material* FindMaterial(const PartsLibrary& lib, const std::string& name) {
 
 }  // namespace
 
-BuildReport Build(const DesignFigures& d, const BuildParameters& p, const PartsLibrary& lib) {
+BuildReport Build(const DesignFigures& d, const BuildParameters& p, const PartsLibrary& lib, NumberFormat format) {
   BuildReport refused;
-  if (std::optional<std::string> reason = Unusable(d)) {
+  if (std::optional<std::string> reason = Unusable(d, format)) {
     refused.reason = *reason;
     return refused;
   }
@@ -206,11 +206,11 @@ BuildReport Build(const DesignFigures& d, const BuildParameters& p, const PartsL
       refused.reason = "core '" + p.core + "' is not in the parts library";
       return refused;
     }
-    BuildReport r = BuildOn(d, p, lib, *named, *material);
+    BuildReport r = BuildOn(d, p, lib, *named, *material, format);
     const double mismatch_pct = (std::fabs(named->ae_mm2 - d.ae_mm2) / d.ae_mm2) * 100;
     if (r.reason.empty() && mismatch_pct > kAeMismatchPct) {
-      r.notes.insert(r.notes.begin(), "the core's Ae " + Text(named->ae_mm2) + " mm2 differs from the design's Ae " +
-                                          Text(d.ae_mm2) + " mm2 by " + Text(mismatch_pct) + " %; the core's is used");
+      r.notes.insert(r.notes.begin(), "the core's Ae " + Text(named->ae_mm2, format) + " mm2 differs from the design's Ae " +
+                                          Text(d.ae_mm2, format) + " mm2 by " + Text(mismatch_pct, format) + " %; the core's is used");
     }
     return r;
   }
@@ -222,15 +222,15 @@ BuildReport Build(const DesignFigures& d, const BuildParameters& p, const PartsL
     return a->ve_mm3 != b->ve_mm3 ? a->ve_mm3 < b->ve_mm3 : a->name < b->name;
   });
   if (candidates.empty()) {
-    refused.reason = "no core in the parts library has an effective area of at least " + Text(d.ae_mm2) + " mm2";
+    refused.reason = "no core in the parts library has an effective area of at least " + Text(d.ae_mm2, format) + " mm2";
     return refused;
   }
   for (const Core* c : candidates) {
-    BuildReport r = BuildOn(d, p, lib, *c, *material);
+    BuildReport r = BuildOn(d, p, lib, *c, *material, format);
     if (!r.reason.empty()) return r;
     if (FitsWindow(r)) return r;
   }
-  BuildReport r = BuildOn(d, p, lib, *candidates.back(), *material);
+  BuildReport r = BuildOn(d, p, lib, *candidates.back(), *material, format);
   r.notes.insert(r.notes.begin(), "no core in the parts library fits the windings; the largest one is shown");
   return r;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "build_parameters.hpp"
+#include "number_format.hpp"
 #include "parts.hpp"
 
 namespace psr::magnetics {
@@ -131,10 +132,12 @@ struct BuildReport {
   double rdown_kohm = 0;
 };
 
-// Builds the transformer for the design on the library's parts. A parameter
-// that names a part the library does not hold, or a design figure that is
-// not a positive finite number, leaves only the reason.
-BuildReport Build(const DesignFigures& design, const BuildParameters& p, const PartsLibrary& library);
+// Builds the transformer for the design on the library's parts; the numbers
+// in its notes and reasons are written in the format. A parameter that names
+// a part the library does not hold, or a design figure that is not a
+// positive finite number, leaves only the reason.
+BuildReport Build(const DesignFigures& design, const BuildParameters& p, const PartsLibrary& library,
+                  NumberFormat format = {});
 
 // The inductance the core gives with the gap, mm, and the fringing factor at
 // that gap: what the maker measures.

@@ -111,26 +111,26 @@ std::optional<std::string> BuildParameters::Set(BuildParam p, std::string_view t
   return std::nullopt;
 }
 
-std::string BuildParameters::Text(BuildParam p) const {
+std::string BuildParameters::Text(BuildParam p, NumberFormat format) const {
   switch (p) {
     case BuildParam::core: return core;
     case BuildParam::material: return material;
     case BuildParam::secondary_wire: return secondary_tiw ? "tiw" : "enamel";
     case BuildParam::order: return order == WindingOrder::Split ? "split" : "simple";
-    case BuildParam::j_a_mm2: return FloatToStr(j_a_mm2);
-    case BuildParam::fill_max_pct: return FloatToStr(fill_max_pct);
-    case BuildParam::ku_max_pct: return FloatToStr(ku_max_pct);
-    case BuildParam::margin_mm: return FloatToStr(margin_mm);
-    case BuildParam::tape_mm: return FloatToStr(tape_mm);
+    case BuildParam::j_a_mm2: return FloatToStr(j_a_mm2, format);
+    case BuildParam::fill_max_pct: return FloatToStr(fill_max_pct, format);
+    case BuildParam::ku_max_pct: return FloatToStr(ku_max_pct, format);
+    case BuildParam::margin_mm: return FloatToStr(margin_mm, format);
+    case BuildParam::tape_mm: return FloatToStr(tape_mm, format);
     case BuildParam::tapes_between: return std::to_string(tapes_between);
-    case BuildParam::leakage_pct: return FloatToStr(leakage_pct);
-    case BuildParam::temp_ambient_c: return FloatToStr(temp_ambient_c);
-    case BuildParam::temp_rise_max_c: return FloatToStr(temp_rise_max_c);
-    case BuildParam::rds_on_ohm: return FloatToStr(rds_on_ohm);
-    case BuildParam::vf_bridge_v: return FloatToStr(vf_bridge_v);
-    case BuildParam::ripple_mv: return FloatToStr(ripple_mv);
-    case BuildParam::esr_mohm: return FloatToStr(esr_mohm);
-    case BuildParam::aux_ma: return FloatToStr(aux_ma);
+    case BuildParam::leakage_pct: return FloatToStr(leakage_pct, format);
+    case BuildParam::temp_ambient_c: return FloatToStr(temp_ambient_c, format);
+    case BuildParam::temp_rise_max_c: return FloatToStr(temp_rise_max_c, format);
+    case BuildParam::rds_on_ohm: return FloatToStr(rds_on_ohm, format);
+    case BuildParam::vf_bridge_v: return FloatToStr(vf_bridge_v, format);
+    case BuildParam::ripple_mv: return FloatToStr(ripple_mv, format);
+    case BuildParam::esr_mohm: return FloatToStr(esr_mohm, format);
+    case BuildParam::aux_ma: return FloatToStr(aux_ma, format);
   }
   return "";
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "number_format.hpp"
+
 namespace psr::magnetics {
 
 enum class BuildParam : std::uint8_t {
@@ -113,9 +115,9 @@ struct BuildParameters {
   // separator) and sets the parameter when it keeps to its rule; otherwise
   // returns a one-line reason and changes nothing.
   std::optional<std::string> Set(BuildParam p, std::string_view text, char separator);
-  // The value as a text that Set reads back: a name or choice as it is, a
-  // number with FloatToStr.
-  std::string Text(BuildParam p) const;
+  // The value as a text that Set reads back with the format's separator: a
+  // name or choice as it is, a number with FloatToStr.
+  std::string Text(BuildParam p, NumberFormat format) const;
 
   friend bool operator==(const BuildParameters&, const BuildParameters&) = default;
 };

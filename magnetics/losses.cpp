@@ -35,7 +35,7 @@ Currents CurrentsOf(const DesignFigures& d, const BuildParameters& p) {
           ia_pk * std::sqrt(duty_dm / 3)};
 }
 
-std::string Text(double x) { return FloatToStr(x); }
+std::string Text(double x, NumberFormat format) { return FloatToStr(x, format); }
 
 BuildCheck AtMost(const char* name, double value, double limit, const char* unit, bool safety) {
   return {name, value <= limit ? BuildVerdict::Pass : BuildVerdict::Fail, value, limit, unit, safety, "", std::nullopt};
@@ -52,7 +52,7 @@ struct WindingPlan {
 
 std::optional<std::string> LayAndLoseWindings(const DesignFigures& d, const BuildParameters& p,
                                               const PartsLibrary& lib, const Core& core, const Material& material,
-                                              BuildReport& r) {
+                                              NumberFormat format, BuildReport& r) {
   // 3. Currents.
   const Currents i = CurrentsOf(d, p);
   const int np = static_cast<int>(d.np);
@@ -80,8 +80,8 @@ std::optional<std::string> LayAndLoseWindings(const DesignFigures& d, const Buil
     const std::optional<WireChoice> choice = ChooseWire(lib.wires, w.kind, w.irms_a / p.j_a_mm2, r.skin_depth_mm);
     if (!choice) {
       return std::string("winding ") + w.name + ": the parts library has no " +
-             (w.kind == WireKind::Enamel ? "enamelled" : "triple-insulated") + " wire for " + Text(w.irms_a) +
-             " A at " + Text(p.j_a_mm2) + " A/mm2";
+             (w.kind == WireKind::Enamel ? "enamelled" : "triple-insulated") + " wire for " + Text(w.irms_a, format) +
+             " A at " + Text(p.j_a_mm2, format) + " A/mm2";
     }
     const Wire& wire = *choice->wire;
     const Layout lay = LayWinding(w.turns, choice->strands, wire, usable_mm > 0 ? usable_mm : 0);
@@ -122,8 +122,8 @@ std::optional<std::string> LayAndLoseWindings(const DesignFigures& d, const Buil
   const Steinmetz& s = material.steinmetz;
   const double f_khz = f_hz / 1000;
   if (f_khz < s.f_min_khz || f_khz > s.f_max_khz) {
-    r.notes.push_back("the switching frequency " + Text(f_khz) + " kHz lies outside the grade's fitted range " +
-                      Text(s.f_min_khz) + " to " + Text(s.f_max_khz) + " kHz");
+    r.notes.push_back("the switching frequency " + Text(f_khz, format) + " kHz lies outside the grade's fitted range " +
+                      Text(s.f_min_khz, format) + " to " + Text(s.f_max_khz, format) + " kHz");
   }
   const double b_amplitude_mt = r.flux_swing_mt / 2;
   const double pv_mw_per_cm3 = (s.k * Pow(f_khz, s.alpha)) * Pow(b_amplitude_mt, s.beta);
@@ -143,7 +143,8 @@ std::optional<std::string> LayAndLoseWindings(const DesignFigures& d, const Buil
   return std::nullopt;
 }
 
-void EstimateAroundTheTransformer(const DesignFigures& d, const BuildParameters& p, BuildReport& r) {
+void EstimateAroundTheTransformer(const DesignFigures& d, const BuildParameters& p, NumberFormat format,
+                                  BuildReport& r) {
   const Currents i = CurrentsOf(d, p);
   const double f_hz = 1 / d.period_s;
 
@@ -173,7 +174,7 @@ void EstimateAroundTheTransformer(const DesignFigures& d, const BuildParameters&
   if (left_mv > 0) {
     out.capacitance_uf = (charge_c / (left_mv / 1000)) * 1e6;
   } else {
-    r.notes.push_back("the ESR alone gives " + Text(out.esr_ripple_mv) + " mV of ripple, more than ripple_mv");
+    r.notes.push_back("the ESR alone gives " + Text(out.esr_ripple_mv, format) + " mV of ripple, more than ripple_mv");
   }
 
   // 8. Efficiency: every loss term, the bridge's from the mean input current

@@ -24,10 +24,12 @@ inline constexpr double kHipotReinforcedVrms = 3000;
 // the library's wires.
 std::optional<std::string> LayAndLoseWindings(const DesignFigures& d, const BuildParameters& p,
                                               const PartsLibrary& lib, const Core& core, const Material& material,
-                                              BuildReport& r);
+                                              NumberFormat format, BuildReport& r);
 
 // Steps 7 and 8 into r: the clamp, the output capacitor, the loss terms, the
 // input power and the efficiency estimate with its check.
-void EstimateAroundTheTransformer(const DesignFigures& d, const BuildParameters& p, BuildReport& r);
+// Numbers in notes are written in the format.
+void EstimateAroundTheTransformer(const DesignFigures& d, const BuildParameters& p, NumberFormat format,
+                                  BuildReport& r);
 
 }  // namespace psr::magnetics

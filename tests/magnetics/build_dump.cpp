@@ -18,7 +18,7 @@ void Print(const BuildReport& r) {
     std::printf("reason %s\n", r.reason.c_str());
     return;
   }
-  const auto t = [](double x) { return psr::FloatToStr(x); };
+  const auto t = [](double x) { return psr::FloatToStr(x, psr::NumberFormat{}); };
   std::printf("core %s gap %s F %s AL %s B %s skin %s fill %s ku %s rise %s eta %s\n", r.core->name.c_str(),
               t(r.gap_mm).c_str(), t(r.fringing).c_str(), t(r.al_nh).c_str(), t(r.flux_swing_mt).c_str(),
               t(r.skin_depth_mm).c_str(), t(r.fill_pct).c_str(), t(r.ku_pct).c_str(), t(r.temp_rise_c).c_str(),

@@ -1,0 +1,170 @@
+#include "build_json.hpp"
+
+#include <string>
+
+#include "number_to_text.hpp"
+
+namespace psr::app {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using magnetics::BuildCheck;
+using magnetics::BuildReport;
+using magnetics::BuildVerdict;
+using magnetics::Winding;
+
+constexpr const char* kBuildCheckNames[] = {"fill", "ku", "temp_rise", "efficiency"};
+
+bool Computed(const BuildCheck& c) { return c.verdict != BuildVerdict::NotComputed; }
+std::string Whole(int n) { return std::to_string(n); }
+std::string Side(bool left) { return left ? "left" : "right"; }
+
+// The texts of the report's numbers in the answer's format.
+struct Texts {
+  NumberFormat format;
+  std::string operator()(double x) const { return FloatToStr(x, format); }
+};
+
+Json CoreJson(const magnetics::Core& c, const Texts& Text) {
+  return {{"name", c.name},         {"ae_mm2", Text(c.ae_mm2)},         {"le_mm", Text(c.le_mm)},
+          {"ve_mm3", Text(c.ve_mm3)}, {"aw_mm2", Text(c.aw_mm2)},         {"breadth_mm", Text(c.breadth_mm)},
+          {"height_mm", Text(c.height_mm)}, {"mlt_mm", Text(c.mlt_mm)}, {"surface_cm2", Text(c.surface_cm2)},
+          {"source", c.source}};
+}
+
+Json MaterialJson(const magnetics::Material& m, const Texts& Text) {
+  const magnetics::Steinmetz& s = m.steinmetz;
+  return {{"name", m.name},
+          {"mu_i", Text(m.mu_i)},
+          {"bsat_100c_mt", Text(m.bsat_100c_mt)},
+          {"steinmetz",
+           {{"k", Text(s.k)},
+            {"alpha", Text(s.alpha)},
+            {"beta", Text(s.beta)},
+            {"f_min_khz", Text(s.f_min_khz)},
+            {"f_max_khz", Text(s.f_max_khz)}}},
+          {"source", m.source}};
+}
+
+Json WindingJson(const Winding& w, const Texts& Text) {
+  return {{"name", w.name},
+          {"turns", Whole(w.turns)},
+          {"wire", w.wire->name},
+          {"wire_mm", Text(w.wire->diameter_mm)},
+          {"overall_mm", Text(w.overall_mm)},
+          {"wire_kind", WireKindName(w.wire->kind)},
+          {"strands", Whole(w.strands)},
+          {"turns_per_layer", Whole(w.turns_per_layer)},
+          {"layers", Whole(w.layers)},
+          {"height_mm", Text(w.height_mm)},
+          {"start", Side(w.starts_left)},
+          {"finish", Side(w.finishes_left)},
+          {"tapes_after", Whole(w.tapes_after)},
+          {"irms_a", Text(w.irms_a)},
+          {"ipk_a", Text(w.ipk_a)},
+          {"rdc_mohm", Text(w.rdc_mohm)},
+          {"dowell", Text(w.dowell)},
+          {"rac_mohm", Text(w.rac_mohm)},
+          {"loss_mw", Text(w.loss_mw)}};
+}
+
+}  // namespace
+
+std::string_view BuildVerdictName(BuildVerdict v) {
+  switch (v) {
+    case BuildVerdict::Pass: return "pass";
+    case BuildVerdict::Fail: return "fail";
+    case BuildVerdict::NotComputed: return "not computed";
+  }
+  return "";
+}
+
+std::string_view WireKindName(magnetics::WireKind kind) {
+  return kind == magnetics::WireKind::TripleInsulated ? "tiw" : "enamel";
+}
+
+std::vector<BuildCheck> BuildChecksOf(const BuildReport& r) {
+  if (r.reason.empty()) return r.checks;
+  std::vector<BuildCheck> none;
+  for (const char* name : kBuildCheckNames) {
+    none.push_back({name, BuildVerdict::NotComputed, 0, 0, "", false, "no build: " + r.reason, std::nullopt});
+  }
+  return none;
+}
+
+bool HasEfficiency(const BuildReport& r) {
+  for (const BuildCheck& c : r.checks) {
+    if (c.name == "efficiency") return Computed(c);
+  }
+  return false;
+}
+
+Json BuildJson(const BuildReport& r, NumberFormat format) {
+  if (!r.reason.empty()) return {{"reason", r.reason}};
+  const Texts Text{format};
+  Json out;
+  out["core"] = CoreJson(*r.core, Text);
+  out["material"] = MaterialJson(*r.material, Text);
+  Json notes = Json::array();
+  for (const std::string& note : r.notes) notes.push_back(note);
+  out["notes"] = std::move(notes);
+  out["switching_khz"] = Text(r.switching_khz);
+  out["gap_mm"] = Text(r.gap_mm);
+  out["fringing"] = Text(r.fringing);
+  out["gap_lp_uh"] = Text(r.gap_lp_h * 1e6);
+  out["al_nh"] = Text(r.al_nh);
+  out["al_tol_pct"] = Text(r.al_tol_pct);
+  out["flux_swing_mt"] = Text(r.flux_swing_mt);
+  out["skin_depth_mm"] = Text(r.skin_depth_mm);
+  Json windings = Json::array();
+  for (const Winding& w : r.windings) windings.push_back(WindingJson(w, Text));
+  out["windings"] = std::move(windings);
+  out["winding_height_mm"] = Text(r.winding_height_mm);
+  out["fill_pct"] = Text(r.fill_pct);
+  out["ku_pct"] = Text(r.ku_pct);
+  Json losses = Json::object();
+  for (const magnetics::LossTerm& term : r.losses) losses[term.name] = Text(term.mw);
+  out["losses_mw"] = std::move(losses);
+  out["transformer_loss_mw"] = Text(r.transformer_loss_mw);
+  out["temp_rise_c"] = Text(r.temp_rise_c);
+  out["hot_spot_c"] = Text(r.hot_spot_c);
+  out["clamp"] = {{"voltage_v", Text(r.clamp.voltage_v)},
+                  {"leakage_uh", Text(r.clamp.leakage_uh)},
+                  {"power_mw", Text(r.clamp.power_mw)},
+                  {"resistor_kohm", Text(r.clamp.resistor_kohm)},
+                  {"capacitor_nf", Text(r.clamp.capacitor_nf)}};
+  Json cap = Json::object();
+  if (r.output_cap.capacitance_uf) cap["capacitance_uf"] = Text(*r.output_cap.capacitance_uf);
+  cap["ripple_current_a"] = Text(r.output_cap.ripple_current_a);
+  cap["esr_ripple_mv"] = Text(r.output_cap.esr_ripple_mv);
+  out["output_cap"] = std::move(cap);
+  if (HasEfficiency(r)) {
+    out["input_power_w"] = Text(r.input_power_w);
+    out["efficiency_est_pct"] = Text(r.efficiency_est_pct);
+  }
+  out["specification"] = {{"lp_uh", Text(r.lp_uh)},
+                          {"lp_tol_pct", Text(r.lp_tol_pct)},
+                          {"lp_test_khz", Text(r.lp_test_khz)},
+                          {"leakage_max_uh", Text(r.leakage_max_uh)},
+                          {"hipot_vrms", Text(r.hipot_vrms)},
+                          {"rs_ohm", Text(r.rs_ohm)},
+                          {"rup_kohm", Text(r.rup_kohm)},
+                          {"rdown_kohm", Text(r.rdown_kohm)}};
+  return out;
+}
+
+void AppendBuildChecks(Json& checks, const BuildReport& r, NumberFormat format) {
+  const Texts Text{format};
+  for (const BuildCheck& c : BuildChecksOf(r)) {
+    Json item = {{"name", c.name},
+                 {"value", Computed(c) ? Text(c.value) : ""},
+                 {"limit", Computed(c) ? Text(c.limit) : ""},
+                 {"unit", c.unit},
+                 {"verdict", BuildVerdictName(c.verdict)}};
+    if (!Computed(c)) item["reason"] = c.reason;
+    if (c.hint) item["hint"] = {{"change", c.hint->change}, {"relation", c.hint->relation}, {"value", Text(c.hint->value)}};
+    checks.push_back(std::move(item));
+  }
+}
+
+}  // namespace psr::app

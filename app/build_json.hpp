@@ -1,0 +1,28 @@
+// The build in the JSON answer: the "build" object and the build's checks
+// as items of the check report, every number a text in the answer's format.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "build.hpp"
+#include "number_format.hpp"
+
+namespace psr::app {
+
+// {"core": {...}, "material": {...}, "gap_mm": ..., "windings": [...], ...},
+// every number a text; {"reason": "..."} when nothing could be built.
+nlohmann::ordered_json BuildJson(const magnetics::BuildReport& r, NumberFormat format);
+
+// The build's checks (fill, ku, temp_rise, efficiency) in the form of the
+// check report's items, appended to checks; when nothing could be built,
+// each is not computed with the reason.
+void AppendBuildChecks(nlohmann::ordered_json& checks, const magnetics::BuildReport& r, NumberFormat format);
+
+// The report's checks, or each one not computed when nothing was built.
+std::vector<magnetics::BuildCheck> BuildChecksOf(const magnetics::BuildReport& r);
+std::string_view BuildVerdictName(magnetics::BuildVerdict v);
+std::string_view WireKindName(magnetics::WireKind kind);
+// Whether the efficiency estimate was made (the bridge's drop left room for it).
+bool HasEfficiency(const magnetics::BuildReport& r);
+
+}  // namespace psr::app

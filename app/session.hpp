@@ -1,0 +1,58 @@
+// The words run one after another with the sign-off and build parameters
+// and the reports of check, snap, tolerance and build that they ask for.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "chain_stop.hpp"
+#include "build.hpp"
+#include "checks.hpp"
+#include "parameters.hpp"
+#include "snap.hpp"
+#include "tolerance.hpp"
+#include "words.hpp"
+
+namespace psr::app {
+
+// What the words start from: the sign-off and build parameters, and the
+// parts library the build takes its parts from.
+struct ParameterSet {
+  signoff::Parameters signoff;
+  magnetics::BuildParameters build;
+  bool build_given = false;  // a build parameter was set (a profile's)
+  // nullptr: the built-in library; else one that outlives the reports.
+  const magnetics::PartsLibrary* library = nullptr;
+
+  ParameterSet() = default;
+  ParameterSet(const signoff::Parameters& p) : signoff(p) {}  // NOLINT: the build's defaults
+};
+
+// The last report of each sign-off word that was given.
+struct Reports {
+  std::optional<signoff::CheckReport> check;
+  std::optional<signoff::SnapReport> snap;
+  std::optional<signoff::ToleranceReport> tolerance;
+  std::optional<magnetics::BuildReport> build;
+  // The design and verification words whose chain stopped, in order.
+  std::vector<StoppedChain> stopped;
+  // Every sign-off parameter in table order with its text at the end: the
+  // text of the last word that set it, the stock Rup that a later snap
+  // fitted, else the value of base (a profile's, or the default) written as
+  // a number text. The build parameters follow when the build was used (a
+  // build word, a build parameter set, or one given in base).
+  std::vector<ParamText> parameters;
+
+  bool Any() const { return check || snap || tolerance || build; }
+};
+
+// The usage error when, at a sign-off word, the parameters set so far
+// (from base, then the words) do not fit together; its numbers in the format.
+std::optional<Error> CheckParameters(const std::vector<Action>& actions, const ParameterSet& base,
+                                     NumberFormat format);
+
+// Applies the actions left to right, starting from base; the texts are read
+// and written in the field set's format.
+Reports RunWords(FieldSet& fields, const std::vector<Action>& actions, const ParameterSet& base);
+
+}  // namespace psr::app

@@ -1,0 +1,21 @@
+// The build in psr-calc's plain answer: a section that reads as a winding
+// specification, and the build's checks as rows of the check table.
+#pragma once
+
+#include <string>
+
+#include "build.hpp"
+#include "number_format.hpp"
+#include "text_table.hpp"
+
+namespace psr::cli {
+
+// The build's checks as rows of the plain check table.
+void AppendBuildCheckRows(Rows& rows, const magnetics::BuildReport& r, NumberFormat format);
+
+// The plain section: core and gap, the maker's figures, the winding table
+// in winding order, the fit, losses and temperature, clamp, output
+// capacitor, efficiency and the board-side bill.
+std::string BuildLines(const magnetics::BuildReport& r, NumberFormat format);
+
+}  // namespace psr::cli
