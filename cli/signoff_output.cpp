@@ -25,13 +25,24 @@ std::string Text(const std::optional<double>& x) { return x ? FloatToStr(*x) : "
 // The verification results zRup ... zVod, with their field names.
 Field VerificationField(int k) { return static_cast<Field>(static_cast<int>(Field::zRup) + k); }
 
-std::string FailedList(const SnapCandidate& c, std::string_view separator) {
+std::string CheckList(const std::vector<CheckId>& ids, std::string_view separator) {
   std::string list;
-  for (CheckId id : c.failed) {
+  for (CheckId id : ids) {
     if (!list.empty()) list += separator;
     list += signoff::CheckName(id);
   }
   return list;
+}
+
+Json CheckNames(const std::vector<CheckId>& ids) {
+  Json names = Json::array();
+  for (CheckId id : ids) names.push_back(signoff::CheckName(id));
+  return names;
+}
+
+// "zNp >= 158": what to change, the relation and the value.
+std::string HintPhrase(const signoff::Hint& hint) {
+  return std::string(hint.change) + " " + std::string(hint.relation) + " " + Text(hint.value);
 }
 
 // --- JSON -----------------------------------------------------------------
@@ -70,6 +81,7 @@ Json CheckJson(const CheckReport& report) {
                  {"unit", signoff::CheckUnit(r.id)},
                  {"verdict", signoff::VerdictName(r.verdict)}};
     if (r.verdict == Verdict::NotComputed || r.verdict == Verdict::NotChecked) item["reason"] = r.reason;
+    if (r.hint) item["hint"] = {{"change", r.hint->change}, {"relation", r.hint->relation}, {"value", Text(r.hint->value)}};
     checks.push_back(std::move(item));
   }
   return checks;
@@ -86,9 +98,8 @@ Json SnapJson(const SnapReport& report) {
     item["cc_error_pct"] = Text(c.cc_error_pct);
     item["vo_error_pct"] = Text(c.vo_error_pct);
     item["flux_margin_pct"] = Text(c.flux_margin_pct);
-    Json failed = Json::array();
-    for (CheckId id : c.failed) failed.push_back(signoff::CheckName(id));
-    item["failed"] = std::move(failed);
+    item["failed"] = CheckNames(c.failed);
+    item["level"] = std::to_string(report.level);
     kept.push_back(std::move(item));
   }
   return kept;
@@ -120,7 +131,13 @@ Json ToleranceJson(const ToleranceReport& report) {
           {"seed", std::to_string(report.seed)},
           {"Io", SpreadJson(report.io)},
           {"Vo", SpreadJson(report.vo)},
-          {"yield_pct", Text(report.yield_pct)}};
+          {"B", SpreadJson(report.b)},
+          {"yield_pct", Text(report.yield_pct)},
+          {"fails",
+           {{"cc", std::to_string(report.fails.cc)},
+            {"vo", std::to_string(report.fails.vo)},
+            {"flux", std::to_string(report.fails.flux)}}},
+          {"failed_checks", CheckNames(report.failed_checks)}};
 }
 
 // --- Plain text -----------------------------------------------------------
@@ -152,6 +169,7 @@ std::string CheckLines(const CheckReport& report) {
   for (const signoff::CheckResult& r : report) {
     std::string verdict(signoff::VerdictName(r.verdict));
     if (!r.reason.empty()) verdict += ": " + r.reason;
+    if (r.hint) verdict += "; hint: " + HintPhrase(*r.hint);
     rows.push_back({std::string(signoff::CheckName(r.id)), r.value ? Text(*r.value) : "-",
                     r.limit ? Text(*r.limit) : "-", std::string(signoff::CheckUnit(r.id)), verdict});
   }
@@ -160,8 +178,8 @@ std::string CheckLines(const CheckReport& report) {
 
 std::string SnapLines(const SnapReport& report) {
   if (!report.reason.empty()) return "snap: not run: " + report.reason + "\n";
-  std::string out = "snap: the best " + std::to_string(report.kept.size()) +
-                    " candidates; the first is now in the verification panel\n";
+  std::string out = "snap: search level " + std::to_string(report.level) + ", the best " +
+                    std::to_string(report.kept.size()) + " candidates; the first is now in the verification panel\n";
   Rows rows = {{"#", "Np", "Ns", "Nf", "Lp/mH", "Rs/ohm", "Rdown/k", "Rup/k", "zf/kHz", "zBm/G", "cc_err/%", "vo_err/%",
                 "flux_margin/%", "failed"}};
   const auto at = [](const SnapCandidate& c, Field f) {
@@ -169,7 +187,7 @@ std::string SnapLines(const SnapReport& report) {
   };
   for (std::size_t k = 0; k < report.kept.size(); ++k) {
     const SnapCandidate& c = report.kept[k];
-    const std::string failed = FailedList(c, ",");
+    const std::string failed = CheckList(c.failed, ",");
     rows.push_back({std::to_string(k + 1), std::to_string(c.np), std::to_string(c.ns), std::to_string(c.nf),
                     Text(c.lp_mh), Text(c.rs_ohm), Text(c.rdown_kohm), Text(c.rup_kohm), at(c, Field::zf),
                     at(c, Field::zBm), Text(c.cc_error_pct),
@@ -200,9 +218,14 @@ std::string ToleranceLines(const ToleranceReport& report) {
   };
   rows.push_back(row("Io", Text(report.io.nominal) + " .. " + Text(*report.io.nominal_vbmax), report.io, "A"));
   rows.push_back(row("Vo", Text(report.vo.nominal), report.vo, "V"));
+  rows.push_back(row("B", Text(report.b.nominal) + " .. " + Text(*report.b.nominal_vbmax), report.b, "G"));
   out += Aligned(rows);
-  out += "(Io nominal at VBmin .. VBmax)\n";
-  return out + HistogramLine("Io", report.io) + HistogramLine("Vo", report.vo);
+  out += "(Io and B nominal at VBmin .. VBmax)\n";
+  const std::string failed = CheckList(report.failed_checks, ", ");
+  out += "draws failing: cc " + std::to_string(report.fails.cc) + ", vo " + std::to_string(report.fails.vo) +
+         ", flux " + std::to_string(report.fails.flux) + "; failed checks: " + (failed.empty() ? "none" : failed) +
+         "\n";
+  return out + HistogramLine("Io", report.io) + HistogramLine("Vo", report.vo) + HistogramLine("B", report.b);
 }
 
 }  // namespace
