@@ -3,6 +3,7 @@
 resistor series, each written from its rule rather than from the C++ code.
 Python floats are IEEE doubles and nothing is contracted, so the same
 operations in the same grouping give the same digits."""
+import functools
 import math
 from decimal import Decimal, ROUND_HALF_EVEN
 
@@ -47,6 +48,7 @@ SERIES_EXCEPTIONS = {24: {"2.6": "2.7", "2.9": "3.0", "3.2": "3.3", "3.5": "3.6"
                      192: {"9.19": "9.20"}}
 
 
+@functools.lru_cache(maxsize=None)
 def mantissas(series):
     places = 1 if series == 24 else 2
     out = []
@@ -54,7 +56,7 @@ def mantissas(series):
         exact = Decimal(10) ** (Decimal(k) / Decimal(series))
         m = str(exact.quantize(Decimal(1).scaleb(-places), rounding="ROUND_HALF_UP"))
         out.append(SERIES_EXCEPTIONS.get(series, {}).get(m, m))
-    return out
+    return tuple(out)
 
 
 def bracket(series, x):
