@@ -196,7 +196,10 @@ double ViolationPct(const CheckResult& r) {
 }
 
 CheckReport EvaluateChecks(const FieldSet& fields, const std::optional<ChainStop>& stop, const Parameters& p) {
-  const Readings in(fields, stop);
+  return EvaluateChecks(Readings(fields, stop), p);
+}
+
+CheckReport EvaluateChecks(const Readings& in, const Parameters& p) {
   const Figures x(in, p);
   CheckReport report;
   for (const CheckInfo& info : kChecks) {

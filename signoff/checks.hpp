@@ -55,6 +55,8 @@ double ViolationPct(const CheckResult& r);
 // The checks on fields that the verification has just run on; stop is what
 // that run returned.
 CheckReport EvaluateChecks(const FieldSet& fields, const std::optional<ChainStop>& stop, const Parameters& p);
+// The same on fields already read.
+CheckReport EvaluateChecks(const Readings& in, const Parameters& p);
 
 // Runs the verification, then the checks.
 CheckReport RunCheck(FieldSet& fields, const Parameters& p);

@@ -180,10 +180,11 @@ std::optional<SnapCandidate> Try(const FieldSet& fields, const Parameters& p, co
     const std::optional<double>& v = r[static_cast<int>(CheckId::vo)].value;
     return v ? std::fabs(*v) : HUGE_VAL;
   };
+  const Readings in(trial, std::nullopt);
   auto checks_with_rup = [&](double rup_kohm) {
     Parameters fitted = p;
     [[maybe_unused]] const std::optional<std::string> error = fitted.SetValue(Param::rup_kohm, rup_kohm);
-    return EvaluateChecks(trial, std::nullopt, fitted);
+    return EvaluateChecks(in, fitted);
   };
   CheckReport checks = checks_with_rup(rup->below);
   double rup_kohm = rup->below;
