@@ -6,7 +6,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,18 +51,10 @@ struct SnapReport {
 // they were.
 SnapReport RunSnap(FieldSet& fields, Parameters& p);
 
-enum class Rounding : std::uint8_t { HalfAwayFromZero, TowardPositive };
-
 // Whether candidate a ranks before b: fewer failed safety checks, fewer
 // other failed checks, the smaller worst violation of a limit, the smaller
 // error in half-percent steps, fewer turns, zVor nearer to vor_v, the
 // larger flux margin, then Np', Ns', Nf' and Rs', smaller first.
 bool RanksBefore(const SnapCandidate& a, const SnapCandidate& b, const Parameters& p, double vor_v);
-
-// The text of a number rounded to the given significant digits on the
-// digits of its text, as digits and a power of ten ("14E-1"); nothing when
-// the text is not one that FloatToStr writes with the separator.
-std::optional<std::string> RoundSignificant(std::string_view text, int digits, char separator,
-                                            Rounding rounding = Rounding::HalfAwayFromZero);
 
 }  // namespace psr::signoff

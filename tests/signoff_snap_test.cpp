@@ -325,6 +325,35 @@ TEST(Snap, DefaultsPickTheFewestTurnsThatPass) {
   EXPECT_LT(s.report.kept.front().np + s.report.kept.front().ns + s.report.kept.front().nf, 145 + 10 + 30);
 }
 
+// A 5 V 2 A design asked at 100 kHz: the period law's 0.62 mH would leave
+// less than t_on_min at minimum load and high line, so snap winds 0.76 mH
+// and the supply runs at 80.8 kHz (the f_max check's value, from the model)
+// instead of failing t_on_min.
+TEST(Snap, AFastDesignRunsBelowItsFrequencyRatherThanFailTheMinimumOnTime) {
+  Snapped s = DesignAndSnap({{"Vo", "5"}, {"Io", "2"}, {"f", "100"}});
+  ASSERT_EQ(s.report.reason, "");
+  EXPECT_EQ(s.fields.ReadText(Field::zLp), "0.76");
+  const CheckReport checks = RunCheck(s.fields, s.p);
+  EXPECT_EQ(FloatToStr(*checks[static_cast<int>(CheckId::f_max)].value), "80.7959293796141");
+  EXPECT_EQ(checks[static_cast<int>(CheckId::t_on_min)].verdict, Verdict::Pass);
+  EXPECT_EQ(FloatToStr(*checks[static_cast<int>(CheckId::t_on_min)].value), "3.00533036026852E-7");
+}
+
+// With the CC range down to 20 % of Vo the controller's supply cannot stay
+// within 7 ... 30 V on any auxiliary winding: every candidate of all three
+// levels fails vdd_min or vdd_max, none passes silently.
+TEST(Snap, NoCandidateHoldsBothSupplyLimitsWhenTheirWindowIsTooNarrow) {
+  const Snapped s = DesignAndSnap({{"cc_vo_min_pct", "20"}, {"keep", "1000"}});
+  ASSERT_EQ(s.report.reason, "");
+  EXPECT_EQ(s.report.level, 3);
+  for (const SnapCandidate& c : s.report.kept) {
+    const bool low = std::count(c.failed.begin(), c.failed.end(), CheckId::vdd_min) > 0;
+    const bool high = std::count(c.failed.begin(), c.failed.end(), CheckId::vdd_max) > 0;
+    EXPECT_NE(low, high) << c.np << "/" << c.ns << "/" << c.nf;
+  }
+  EXPECT_EQ(s.report.kept.front().failed, std::vector<CheckId>{CheckId::vdd_min}) << "a safety failure ranks last";
+}
+
 TEST(Snap, WithoutUsableDesignResultsItSaysWhyAndChangesNothing) {
   const struct {
     Settings settings;
