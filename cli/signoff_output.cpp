@@ -81,7 +81,9 @@ Json CheckJson(const CheckReport& report) {
                  {"unit", signoff::CheckUnit(r.id)},
                  {"verdict", signoff::VerdictName(r.verdict)}};
     if (r.verdict == Verdict::NotComputed || r.verdict == Verdict::NotChecked) item["reason"] = r.reason;
-    if (r.hint) item["hint"] = {{"change", r.hint->change}, {"relation", r.hint->relation}, {"value", Text(r.hint->value)}};
+    if (r.hint) {
+      item["hint"] = {{"change", r.hint->change}, {"relation", r.hint->relation}, {"value", Text(r.hint->value)}};
+    }
     checks.push_back(std::move(item));
   }
   return checks;

@@ -39,7 +39,10 @@ struct Controller {
 double PositiveOrThrow(const FieldSet& fields, const Readings& in, F f,
                        std::string_view need = "snap needs the design results (run design first)") {
   const double x = in(f);
-  if (!(x > 0)) throw NotComputed{"'" + std::string(Name(f)) + "' is " + fields.ReadText(f) + ", not positive: " + std::string(need)};
+  if (!(x > 0)) {
+    throw NotComputed{"'" + std::string(Name(f)) + "' is " + fields.ReadText(f) + ", not positive: " +
+                      std::string(need)};
+  }
   return x;
 }
 

@@ -115,7 +115,8 @@ TEST_F(SignoffJson, ReportsFollowTheAgreedShape) {
   const Json& best = answer["snap"][0];
   EXPECT_EQ(Keys(best), (std::vector<std::string>{"Np", "Ns", "Nf", "Lp", "Rs", "Rdown", "Rup", "zRup", "zRocc", "lg",
                                                   "zn", "zVor", "zIpeak", "zIo", "zf", "zBm", "zVds", "zVccd", "zVod",
-                                                  "cc_error_pct", "vo_error_pct", "flux_margin_pct", "failed", "level"}));
+                                                  "cc_error_pct", "vo_error_pct", "flux_margin_pct", "failed",
+                                                  "level"}));
   EXPECT_EQ(answer["snap"].size(), 5u);
   EXPECT_TRUE(best["failed"].is_array());
   const Json& t = answer["tolerance"];

@@ -268,7 +268,8 @@ TEST(Snap, EachRankingKeyDecidesBeforeTheLaterOnes) {
   };
   auto turns = [](int np, int ns, int nf) { return [=](SnapCandidate& c) { c.np = np, c.ns = ns, c.nf = nf; }; };
   auto vor_of = [](const char* zvor) {
-    return [=](SnapCandidate& c) { c.verification[static_cast<int>(Field::zVor) - static_cast<int>(Field::zRup)] = zvor; };
+    constexpr int kZVor = static_cast<int>(Field::zVor) - static_cast<int>(Field::zRup);
+    return [=](SnapCandidate& c) { c.verification[kZVor] = zvor; };
   };
   auto flux = [](double g) { return [=](SnapCandidate& c) { c.checks[static_cast<int>(CheckId::flux)].value = g; }; };
   auto all = [](std::vector<std::function<void(SnapCandidate&)>> changes) {
@@ -278,7 +279,8 @@ TEST(Snap, EachRankingKeyDecidesBeforeTheLaterOnes) {
   };
   const RankedPair pairs[] = {
       {"fewer safety failures, though more others and far worse",
-       all({[](SnapCandidate& c) { Fail(c, CheckId::dcm, -1e-5, 1e-6), Fail(c, CheckId::vdd_min, 3, 7); }, errors(4, 4)}),
+       all({[](SnapCandidate& c) { Fail(c, CheckId::dcm, -1e-5, 1e-6); },
+            [](SnapCandidate& c) { Fail(c, CheckId::vdd_min, 3, 7); }, errors(4, 4)}),
        [](SnapCandidate& c) { Fail(c, CheckId::flux, 3401, 3400); }},
       {"fewer other failures, though 50 % over against 1 %",
        [](SnapCandidate& c) { Fail(c, CheckId::f_max, 150, 100); },
@@ -351,7 +353,8 @@ TEST(Snap, NoCandidateHoldsBothSupplyLimitsWhenTheirWindowIsTooNarrow) {
     const bool high = std::count(c.failed.begin(), c.failed.end(), CheckId::vdd_max) > 0;
     EXPECT_NE(low, high) << c.np << "/" << c.ns << "/" << c.nf;
   }
-  EXPECT_EQ(s.report.kept.front().failed, std::vector<CheckId>{CheckId::vdd_min}) << "a safety failure ranks last";
+  EXPECT_EQ(s.report.kept.front().failed, std::vector<CheckId>{CheckId::vdd_min})
+      << "vdd_max is a safety check: its failures rank after those of vdd_min";
 }
 
 TEST(Snap, WithoutUsableDesignResultsItSaysWhyAndChangesNothing) {
