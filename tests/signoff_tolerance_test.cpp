@@ -256,6 +256,24 @@ TEST(Tolerance, AfterSnapTheStockDesignMatchesTheModel) {
   EXPECT_EQ(FloatToStr(RunTolerance(fields, p).vo.nominal), "5");
 }
 
+// The 24 V design that snap offered before it widened its search (182/41/25
+// turns, 2.4 mH, 1.58 Ohm, stock Rup 107): 3706 G at the worst case against
+// 3400 G. Its yield was 100 %; with the flux in each draw, 1192 of 10000
+// draws saturate (figures from model.tolerance on the same verification).
+TEST(Tolerance, ADesignThatSaturatesAtItsWorstCaseLosesYield) {
+  const ToleranceReport r =
+      Tolerance({{"Vo", "24"}, {"Io", "0.5"}, {"Vf", "0.7"}, {"Vor", "110"}, {"Ae", "19.2"}, {"f", "60"},
+                 {"efficiency", "83"}, {"zNp", "182"}, {"zNs", "41"}, {"zNf", "25"}, {"zLp", "2.4"}, {"zRs", "1.58"},
+                 {"zRdown", "39.2"}, {"rup_kohm", "107"}});
+  ASSERT_EQ(r.reason, "");
+  EXPECT_EQ(FloatToStr(r.b.worst_max), "3705.56537405848");
+  EXPECT_EQ(FloatToStr(r.b.q_high), "3595.26377761823");
+  EXPECT_EQ(FloatToStr(r.b.mean), "3266.89432659056");
+  EXPECT_EQ(std::make_tuple(r.fails.cc, r.fails.vo, r.fails.flux), std::make_tuple(0, 0, 1192));
+  EXPECT_EQ(FloatToStr(r.yield_pct), "88.08");
+  EXPECT_EQ(r.failed_checks, (std::vector<CheckId>{CheckId::dcm, CheckId::flux}));
+}
+
 TEST(Tolerance, WhatItCannotComputeItSaysWithoutFigures) {
   const struct {
     Settings settings;
