@@ -13,6 +13,12 @@ constexpr std::uint64_t kTen18 = 1'000'000'000'000'000'000ULL;
 constexpr std::uint64_t kTen15 = 1'000'000'000'000'000ULL;
 constexpr int kSignificantDigits = 15;
 
+// The texts of the values that have no digits. No number text reads as them,
+// so they can never pass for a number.
+constexpr const char* kInfinityText = "INF";
+constexpr const char* kNegativeInfinityText = "-INF";
+constexpr const char* kNaNText = "NAN";
+
 // Fixed form for decimal exponents 1..15, fixed below one down to 0.0001,
 // scientific form otherwise.
 constexpr int kLargestFixedExponent = 15;
@@ -63,6 +69,12 @@ void AppendUnsigned(std::string& out, std::uint64_t value) {
 }  // namespace
 
 std::string FormatDecimal(Extended x, char separator) {
+  // An infinity or a NaN has no decimal exponent: scaling it never brings
+  // its digits into range, so it is named before the digit loop is reached.
+  if (!ExtIsFinite(x)) {
+    if (x.significand << 1 != 0) return kNaNText;  // bits below the integer bit: a NaN
+    return ExtIsNegative(x) ? kNegativeInfinityText : kInfinityText;
+  }
   if (ExtIsZero(x)) return "0";
   std::string out;
   if (ExtIsNegative(x)) out.push_back('-');

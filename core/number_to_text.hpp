@@ -7,7 +7,8 @@
 
 namespace psr {
 
-// The text of a finite value with the given decimal separator.
+// The text of a value with the given decimal separator. An infinity is
+// "INF" or "-INF", a NaN "NAN": texts that are not numbers.
 std::string FormatDecimal(Extended x, char separator);
 
 // FormatDecimal with the process's current separator.
