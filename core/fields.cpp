@@ -13,25 +13,25 @@ std::optional<Field> FindField(std::string_view name) {
   return std::nullopt;
 }
 
-double TextToDouble(std::string_view text) {
-  const Extended value = StrToFloat(text);
+double TextToDouble(std::string_view text, NumberFormat format) {
+  const Extended value = StrToFloat(text, format);
   unsigned flags = 0;
   const double rounded = ExtToDouble(value, flags);
   if (flags & kExtOverflow) throw EOverflow();
   return rounded;
 }
 
-double FieldSet::ReadNumber(Field f) const { return TextToDouble(ReadText(f)); }
+double FieldSet::ReadNumber(Field f) const { return TextToDouble(ReadText(f), format_); }
 
-void FieldSet::WriteNumber(Field f, double value) { WriteText(f, FloatToStr(value)); }
+void FieldSet::WriteNumber(Field f, double value) { WriteText(f, FloatToStr(value, format_)); }
 
-MemoryFieldSet::MemoryFieldSet() {
+MemoryFieldSet::MemoryFieldSet(NumberFormat format) : FieldSet(format) {
   for (const FieldInfo& info : kFieldTable) texts_[static_cast<int>(info.field)] = info.default_text;
 }
 
 std::string MemoryFieldSet::ReadText(Field f) const { return texts_[static_cast<int>(f)]; }
 
-double MemoryFieldSet::ReadNumber(Field f) const { return TextToDouble(texts_[static_cast<int>(f)]); }
+double MemoryFieldSet::ReadNumber(Field f) const { return TextToDouble(texts_[static_cast<int>(f)], Format()); }
 
 void MemoryFieldSet::WriteText(Field f, std::string_view text) { texts_[static_cast<int>(f)] = text; }
 

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "decimal_separator.hpp"
 #include "power_of_ten.hpp"
 
 namespace psr {
@@ -131,8 +130,10 @@ std::string FormatDecimal(Extended x, char separator) {
   return out;
 }
 
-std::string FloatToStr(Extended x) { return FormatDecimal(x, DecimalSeparator()); }
+std::string FloatToStr(Extended x, NumberFormat format) { return FormatDecimal(x, format.decimal_separator); }
 
-std::string FloatToStr(double x) { return FormatDecimal(ExtFromDouble(x), DecimalSeparator()); }
+std::string FloatToStr(double x, NumberFormat format) {
+  return FormatDecimal(ExtFromDouble(x), format.decimal_separator);
+}
 
 }  // namespace psr

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "extended.hpp"
+#include "number_format.hpp"
 
 namespace psr {
 
@@ -11,8 +12,8 @@ namespace psr {
 // "INF" or "-INF", a NaN "NAN": texts that are not numbers.
 std::string FormatDecimal(Extended x, char separator);
 
-// FormatDecimal with the process's current separator.
-std::string FloatToStr(Extended x);
-std::string FloatToStr(double x);
+// FormatDecimal with the format's separator.
+std::string FloatToStr(Extended x, NumberFormat format);
+std::string FloatToStr(double x, NumberFormat format);
 
 }  // namespace psr

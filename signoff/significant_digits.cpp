@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "decimal_separator.hpp"
 #include "extended.hpp"
 #include "number_to_text.hpp"
 #include "text_to_number.hpp"
@@ -78,8 +77,11 @@ std::optional<std::string> RoundSignificant(std::string_view text, int digits, c
 
 std::optional<double> RoundedToDigits(double x, int digits, Rounding rounding) {
   if (!(std::isfinite(x) && x > 0)) return std::nullopt;
-  // The rounded text is digits and a power of ten, without a separator.
-  const std::optional<std::string> rounded = RoundSignificant(FloatToStr(x), digits, DecimalSeparator(), rounding);
+  // The digits of the text do not depend on its separator, so the default
+  // format serves; the rounded text is digits and a power of ten.
+  const NumberFormat format;
+  const std::optional<std::string> rounded =
+      RoundSignificant(FloatToStr(x, format), digits, format.decimal_separator, rounding);
   const std::optional<Extended> value = rounded ? ParseDecimal(*rounded, '.') : std::nullopt;
   if (!value) return std::nullopt;
   unsigned flags = 0;

@@ -84,7 +84,8 @@ Controller ReadController(const FieldSet& fields, const Readings& in) {
 // controller's minimums; when the rounded L falls below the least that
 // does, that least, rounded up, and the supply runs below the design
 // frequency. Nothing when the figures give no positive inductance.
-std::optional<std::string> CandidateInductance(const Controller& c, const Parameters& p, double n, double rs) {
+std::optional<std::string> CandidateInductance(const Controller& c, const Parameters& p, double n, double rs,
+                                               NumberFormat format) {
   const int digits = static_cast<int>(p[Param::lp_digits]);
   const double reflected_v = n * c.vo_vf_v;
   std::optional<double> lp_mh = RoundedToDigits((reflected_v * rs) / (c.kt * c.vthoc_v * c.f_khz), digits,
@@ -96,7 +97,7 @@ std::optional<std::string> CandidateInductance(const Controller& c, const Parame
   const double lp_min_mh = std::max(on_h, demagnetise_h) * 1000;
   if (*lp_mh < lp_min_mh) lp_mh = RoundedToDigits(lp_min_mh, digits, Rounding::TowardPositive);
   if (!lp_mh) return std::nullopt;
-  return FloatToStr(*lp_mh);
+  return FloatToStr(*lp_mh, format);
 }
 
 struct Turns {
@@ -139,7 +140,7 @@ std::vector<Turns> CandidateTurns(const Readings& in, const Parameters& p, const
 
 // The field set as it stands, in memory, to try a candidate on.
 MemoryFieldSet Copy(const FieldSet& fields) {
-  MemoryFieldSet copy;
+  MemoryFieldSet copy(fields.Format());
   for (const FieldInfo& info : kFieldTable) copy.WriteText(info.field, fields.ReadText(info.field));
   return copy;
 }
@@ -171,7 +172,7 @@ std::optional<SnapCandidate> Try(const FieldSet& fields, const Parameters& p, co
   const Readings in(trial, std::nullopt);
   auto checks_with_rup = [&](double rup_kohm) {
     Parameters fitted = p;
-    [[maybe_unused]] const std::optional<std::string> error = fitted.SetValue(Param::rup_kohm, rup_kohm);
+    [[maybe_unused]] const std::optional<std::string> error = fitted.SetValue(Param::rup_kohm, rup_kohm, trial.Format());
     return EvaluateChecks(in, fitted);
   };
   CheckReport checks = checks_with_rup(rup->below);
@@ -188,7 +189,7 @@ std::optional<SnapCandidate> Try(const FieldSet& fields, const Parameters& p, co
   c.np = t.np;
   c.ns = t.ns;
   c.nf = t.nf;
-  c.lp_mh = TextToDouble(lp_text);
+  c.lp_mh = TextToDouble(lp_text, trial.Format());
   c.rs_ohm = rs;
   c.rdown_kohm = ideal.rdown_kohm;
   c.rup_kohm = rup_kohm;
@@ -226,7 +227,7 @@ std::optional<SnapCandidate> Try(const FieldSet& fields, const Parameters& p, co
 // copper, leakage and capacitance), the distance from the intended
 // reflected voltage, the flux margin (larger first), then the turns and the
 // sense resistor themselves.
-auto RankKey(const SnapCandidate& c, const Parameters& p, double vor) {
+auto RankKey(const SnapCandidate& c, const Parameters& p, double vor, NumberFormat format) {
   int safety = 0;
   int other = 0;
   double worst_violation_pct = 0;  // a failed bulk has none; it counts as a safety failure
@@ -239,7 +240,7 @@ auto RankKey(const SnapCandidate& c, const Parameters& p, double vor) {
                                  : HUGE_VAL;
   const std::optional<double>& b = c.checks[static_cast<int>(CheckId::flux)].value;
   const double margin = b ? (p[Param::b_max_g] - *b) / p[Param::b_max_g] : -HUGE_VAL;
-  const double zvor = TextToDouble(c.verification[static_cast<int>(F::zVor) - static_cast<int>(F::zRup)]);
+  const double zvor = TextToDouble(c.verification[static_cast<int>(F::zVor) - static_cast<int>(F::zRup)], format);
   // A Vor of 0 leaves no distance to rank by (NaN would break the sort).
   const double vor_distance = std::fabs(zvor - vor) / vor;
   return std::make_tuple(safety, other, worst_violation_pct, error_steps, c.np + c.ns + c.nf,
@@ -277,7 +278,7 @@ class CandidateSearch {
   std::optional<std::size_t> TryOnce(const Turns& t, double n, double rs) {
     const auto [at, is_new] = index_.try_emplace({t.np, t.ns, t.nf, rs}, std::nullopt);
     if (!is_new) return at->second;
-    const std::optional<std::string> lp_text = CandidateInductance(controller_, p_, n, rs);
+    const std::optional<std::string> lp_text = CandidateInductance(controller_, p_, n, rs, fields_.Format());
     if (!lp_text) return std::nullopt;
     std::optional<SnapCandidate> c = Try(fields_, p_, ideal_, t, rs, *lp_text);
     if (!c) return std::nullopt;
@@ -297,8 +298,9 @@ class CandidateSearch {
 
 }  // namespace
 
-bool RanksBefore(const SnapCandidate& a, const SnapCandidate& b, const Parameters& p, double vor_v) {
-  return RankKey(a, p, vor_v) < RankKey(b, p, vor_v);
+bool RanksBefore(const SnapCandidate& a, const SnapCandidate& b, const Parameters& p, double vor_v,
+                 NumberFormat format) {
+  return RankKey(a, p, vor_v, format) < RankKey(b, p, vor_v, format);
 }
 
 SnapReport RunSnap(FieldSet& fields, Parameters& p) {
@@ -325,17 +327,18 @@ SnapReport RunSnap(FieldSet& fields, Parameters& p) {
   if (found.empty()) return {"no candidate passes the verification with a stock Rup", level, {}};
 
   std::vector<SnapCandidate>& tried = search.Tried();
-  std::vector<std::pair<decltype(RankKey(tried[0], p, 0.0)), std::size_t>> ranked;
-  for (std::size_t k : found) ranked.emplace_back(RankKey(tried[k], p, controller.vor_v), k);
+  const NumberFormat format = fields.Format();
+  std::vector<std::pair<decltype(RankKey(tried[0], p, 0.0, format)), std::size_t>> ranked;
+  for (std::size_t k : found) ranked.emplace_back(RankKey(tried[k], p, controller.vor_v, format), k);
   std::sort(ranked.begin(), ranked.end());
   const std::size_t keep = std::min(ranked.size(), static_cast<std::size_t>(p[Param::keep]));
   std::vector<SnapCandidate> kept;
   for (std::size_t k = 0; k < keep; ++k) kept.push_back(std::move(tried[ranked[k].second]));
 
   const SnapCandidate& best = kept.front();
-  WriteChoice(fields, {best.np, best.ns, best.nf}, FloatToStr(best.lp_mh), best.rs_ohm, best.rdown_kohm);
+  WriteChoice(fields, {best.np, best.ns, best.nf}, FloatToStr(best.lp_mh, format), best.rs_ohm, best.rdown_kohm);
   RunVerification(fields);
-  [[maybe_unused]] const std::optional<std::string> error = p.SetValue(Param::rup_kohm, best.rup_kohm);
+  [[maybe_unused]] const std::optional<std::string> error = p.SetValue(Param::rup_kohm, best.rup_kohm, fields.Format());
 
   return {"", level, std::move(kept)};
 }

@@ -58,7 +58,9 @@ SnapReport RunSnap(FieldSet& fields, Parameters& p);
 // Whether candidate a ranks before b: fewer failed safety checks, fewer
 // other failed checks, the smaller worst violation of a limit, the smaller
 // error in half-percent steps, fewer turns, zVor nearer to vor_v, the
-// larger flux margin, then Np', Ns', Nf' and Rs', smaller first.
-bool RanksBefore(const SnapCandidate& a, const SnapCandidate& b, const Parameters& p, double vor_v);
+// larger flux margin, then Np', Ns', Nf' and Rs', smaller first. The
+// candidates' verification texts are read in the format.
+bool RanksBefore(const SnapCandidate& a, const SnapCandidate& b, const Parameters& p, double vor_v,
+                 NumberFormat format);
 
 }  // namespace psr::signoff
