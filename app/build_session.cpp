@@ -18,8 +18,8 @@ std::variant<magnetics::DesignFigures, std::string> DesignFiguresOf(const FieldS
     // tON = Lp Ipk / VB, T = Kt tDM.
     const signoff::BulkVoltage bulk = signoff::BulkAt(in, p);
     const double vb_min = signoff::ValleyVoltage(bulk);
-    const double l_h = in(F::zLp) * 0.001;
-    const double ipk = Finite(in(F::zIpeak) + vb_min * signoff::OvershootDelay_s(p) / l_h, "Ipk(VB)");
+    const double l_h = signoff::Inductance_H(in);
+    const double ipk = signoff::PeakCurrentAt_A(in, p, vb_min);
     const double t_dm = Finite(l_h * ipk / (in(F::zn) * (in(F::Vo) + in(F::Vf))), "tDM");
     magnetics::DesignFigures d{};
     d.np = in(F::zNp);
