@@ -4,7 +4,9 @@
 # `psr-calc design` in the same run as the baseline of starting the program
 # and printing the fields; once on the defaults (snap's first search level
 # holds a pass) and once on a 24 V design whose snap searches all three
-# levels. The target: under 20 ms per sign-off. Each figure is given as wall
+# levels; and the sign-off with the transformer build (design snap build
+# check tolerance, core=auto over the whole parts library). The target: under
+# 20 ms per process. Each figure is given as wall
 # time and as CPU time (user + system) per process; on a machine shared with
 # other work the CPU time and the ratios to the baseline are the steadier.
 # Usage: bench/signoff_process.sh [RUNS]
@@ -33,11 +35,13 @@ measure design >/dev/null  # warm the page cache
 baseline=$(measure design)
 signoff=$(measure design snap check tolerance mc_samples=10000)
 widest=$(measure "${volts24[@]}" design snap check tolerance mc_samples=10000)
+built=$(measure design snap build check tolerance mc_samples=10000)
 report() {
-  awk -v n="$runs" -v s="$2" -v b="$baseline" -v what="$1" 'BEGIN {
+  awk -v n="$runs" -v s="$3" -v b="$baseline" -v words="$1" -v what="$2" 'BEGIN {
     split(s, x, " "); split(b, y, " ")
-    printf "psr-calc design snap check tolerance, %s: %.2f ms wall (%.2f x psr-calc design, %.2f ms), %.2f ms CPU (%.2f x, %.2f ms) per process on one core; target < 20 ms\n",
-           what, x[1] / n / 1e6, x[1] / y[1], y[1] / n / 1e6, x[2] / n, x[2] / y[2], y[2] / n }'
+    printf "psr-calc %s, %s: %.2f ms wall (%.2f x psr-calc design, %.2f ms), %.2f ms CPU (%.2f x, %.2f ms) per process on one core; target < 20 ms\n",
+           words, what, x[1] / n / 1e6, x[1] / y[1], y[1] / n / 1e6, x[2] / n, x[2] / y[2], y[2] / n }'
 }
-report "defaults (search level 1)" "$signoff"
-report "24 V (search level 3)" "$widest"
+report "design snap check tolerance" "defaults (search level 1)" "$signoff"
+report "design snap check tolerance" "24 V (search level 3)" "$widest"
+report "design snap build check tolerance" "defaults, core=auto" "$built"
