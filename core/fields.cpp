@@ -1,7 +1,8 @@
 #include "fields.hpp"
 
-#include "number_to_text.hpp"
+#include "decimal_separator.hpp"
 #include "errors.hpp"
+#include "number_to_text.hpp"
 #include "text_to_number.hpp"
 
 namespace psr {
@@ -23,7 +24,9 @@ double TextToDouble(std::string_view text) {
 
 double FieldSet::ReadNumber(Field f) const { return TextToDouble(ReadText(f)); }
 
-void FieldSet::WriteNumber(Field f, double value) { WriteText(f, FloatToStr(value)); }
+void FieldSet::WriteNumber(Field f, double value) {
+  WriteText(f, FormatDecimalText(ExtFromDouble(value), DecimalSeparator()).View());
+}
 
 MemoryFieldSet::MemoryFieldSet() {
   for (const FieldInfo& info : kFieldTable) texts_[static_cast<int>(info.field)] = info.default_text;
