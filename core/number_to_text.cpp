@@ -99,27 +99,39 @@ char* WriteUnsigned(char* out, unsigned value) {
   return out;
 }
 
+// The pieces of a text are copied sixteen bytes at a time whatever their
+// length (at most fifteen), into a scratch buffer with room for the excess:
+// fixed-size copies need no length-dependent code.
+constexpr int kPiece = 16;
+constexpr int kScratch = 64;
+
 char* WriteZeros(char* out, int count) {
-  std::memset(out, '0', static_cast<std::size_t>(count));
+  std::memset(out, '0', kPiece);
   return out + count;
 }
 
 char* Write(char* out, const char* from, int count) {
-  std::memcpy(out, from, static_cast<std::size_t>(count));
+  std::memcpy(out, from, kPiece);
   return out + count;
 }
 
-// The text of x into out, which holds NumberText::kCapacity characters;
-// returns the end of the text.
+char* WriteName(char* out, std::string_view name) {
+  std::memcpy(out, name.data(), name.size());
+  return out + name.size();
+}
+
+// The text of x into out, which holds kScratch characters, of which the
+// text takes at most NumberText::kCapacity; returns the end of the text.
 char* WriteDecimal(Extended x, char separator, char* out) {
   switch (Classify(x)) {
     case Kind::kZero:
-      return Write(out, "0", 1);
+      *out = '0';
+      return out + 1;
     case Kind::kInfinity:
-      return ExtIsNegative(x) ? Write(out, "-INF", 4) : Write(out, "INF", 3);
+      return WriteName(out, ExtIsNegative(x) ? "-INF" : "INF");
     case Kind::kNaN:
     case Kind::kUnsupported:
-      return Write(out, "NAN", 3);
+      return WriteName(out, "NAN");
     case Kind::kFinite:
       break;
   }
@@ -131,18 +143,16 @@ char* WriteDecimal(Extended x, char separator, char* out) {
 
   // Round the eighteen digits to fifteen by the sixteenth digit alone: the
   // seventeenth and eighteenth are not consulted.
-  std::uint64_t fifteen = y / 1000;
-  if ((y / 100) % 10 >= 5) {
-    ++fifteen;
-    if (fifteen == kTen15) {
-      fifteen = kTen15 / 10;
-      ++exponent;
-    }
+  std::uint64_t fifteen = y / 1000 + static_cast<std::uint64_t>((y / 100) % 10 >= 5);
+  if (fifteen == kTen15) {
+    fifteen = kTen15 / 10;
+    ++exponent;
   }
 
   // The digit string without trailing zeros: sixteen digits in two
-  // independent halves, of which the first is the leading zero.
-  char sixteen[16];
+  // independent halves, of which the first is the leading zero, and room
+  // for a sixteen-byte copy from any of them.
+  char sixteen[2 * kPiece] = {};
   WriteEightDigits(fifteen / kTen8, sixteen);
   WriteEightDigits(fifteen % kTen8, sixteen + 8);
   const char* digits = sixteen + 1;
@@ -174,8 +184,10 @@ char* WriteDecimal(Extended x, char separator, char* out) {
 }  // namespace
 
 NumberText FormatDecimalText(Extended x, char separator) {
+  char scratch[kScratch];
   NumberText text;
-  text.size_ = static_cast<std::uint8_t>(WriteDecimal(x, separator, text.chars_) - text.chars_);
+  text.size_ = static_cast<std::uint8_t>(WriteDecimal(x, separator, scratch) - scratch);
+  std::memcpy(text.chars_, scratch, NumberText::kCapacity);
   return text;
 }
 

@@ -69,16 +69,21 @@ std::size_t SkipDigits(std::string_view text, std::size_t i) {
     v = v * 100'000'000 + EightDigitsValue(word);
     p += 8;
   }
-  for (; p != end && IsDigit(*p); ++p) v = v * 10 + static_cast<std::uint64_t>(*p - '0');
+  for (; p != end; ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (digit > 9) break;
+    v = v * 10 + digit;
+  }
   return p;
 }
 
 // Texts made of an optional sign, at most kExactDigits digits with or
 // without the separator, and an optional exponent of at most three digits,
-// with nothing else: every text that FloatToStr writes and most that people
-// type. Their digits form an exact integer, read in one pass. Nothing when
-// the text has any other form, or its value lies beyond the range; the
-// general reading then decides.
+// with nothing else, whose value is not zero and whose decimal exponent is
+// below 32 in size: what people type, and what FloatToStr writes for
+// magnitudes from about 1e-13 to 1e31. Their digits form an exact integer,
+// read in one pass and scaled by one rounded product or quotient. Nothing
+// for any other text; the general reading then decides.
 [[gnu::always_inline]] inline std::optional<Extended> ReadShortNumber(std::string_view text, char separator) {
   const char* const begin = text.data();
   const char* const end = begin + text.size();
@@ -113,14 +118,13 @@ std::size_t SkipDigits(std::string_view text, std::size_t i) {
   }
   if (p != end) return std::nullopt;
 
-  const Extended integer = ExtFromUint64(digits);
-  const Extended signed_integer = negative ? ExtNegate(integer) : integer;
+  // A zero, or a decimal exponent of 32 or more in size (up to three
+  // roundings, possibly out of range), is left to the general reading.
   const std::int64_t k = exponent - fraction_digits;
-  unsigned flags = 0;
-  if (digits != 0 && k > -32 && k < 32) return ScaleBySmallPowerOfTen(signed_integer, static_cast<int>(k), flags);
-  const Extended value = ScaleByPowerOfTen(signed_integer, k, flags);
-  if (flags != 0) return std::nullopt;
-  return value;
+  if (digits == 0 || k <= -32 || k >= 32) return std::nullopt;
+  const Extended integer = ExtFromUint64(digits);
+  unsigned flags = 0;  // stays 0: the product and the quotient lie far inside the range
+  return ScaleBySmallPowerOfTen(negative ? ExtNegate(integer) : integer, static_cast<int>(k), flags);
 }
 
 // A number text split as the syntax takes it.
