@@ -73,9 +73,10 @@ template <typename Divide>
 [[gnu::always_inline]] inline Extended DivFinite(bool negative, Unpacked a, Unpacked b, Divide divide,
                                                  unsigned& flags) {
   const int not_less = a.sig >= b.sig ? 1 : 0;
-  const U128 dividend = static_cast<U128>(a.sig) << (64 - not_less);
-  const auto [quotient, remainder] =
-      divide(static_cast<std::uint64_t>(dividend >> 64), static_cast<std::uint64_t>(dividend));
+  // a.sig * 2^64 or a.sig * 2^63 as two words, without a 128-bit shift.
+  const std::uint64_t high = a.sig >> not_less;
+  const std::uint64_t low = (a.sig << 63) & (0 - static_cast<std::uint64_t>(not_less));
+  const auto [quotient, remainder] = divide(high, low);
   const std::uint64_t complement = b.sig - remainder;  // b.sig - r > 0
   const std::uint64_t rest = (remainder >= complement ? kHalf : 0) |
                              static_cast<std::uint64_t>(remainder != 0 && remainder != complement);

@@ -6,6 +6,7 @@
 #include "decimal_separator.hpp"
 #include "extended_bits.hpp"
 #include "power_of_ten.hpp"
+#include "small_power_of_ten.hpp"
 
 namespace psr {
 namespace {
@@ -68,7 +69,11 @@ std::uint64_t DivideByTen(std::uint64_t y) {
 std::uint64_t EighteenDigits(Extended a, int& decimal_exponent) {
   for (;;) {
     unsigned flags = 0;
-    std::uint64_t y = RoundToInteger(ScaleByPowerOfTen(a, 18 - decimal_exponent, flags));
+    const int k = 18 - decimal_exponent;
+    // ScaleByPowerOfTen's common case, a normal a and |k| < 32, inline.
+    const Extended scaled =
+        k > -32 && k < 32 && IsNormal(a) ? ScaleBySmallPowerOfTen(a, k, flags) : ScaleByPowerOfTen(a, k, flags);
+    std::uint64_t y = RoundToInteger(scaled);
     while (y >= kTen18) {
       y = DivideByTen(y);
       ++decimal_exponent;
