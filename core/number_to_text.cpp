@@ -189,10 +189,9 @@ char* WriteDecimal(Extended x, char separator, char* out) {
 }  // namespace
 
 NumberText FormatDecimalText(Extended x, char separator) {
-  char scratch[kScratch];
+  static_assert(sizeof(NumberText::chars_) >= kScratch);
   NumberText text;
-  text.size_ = static_cast<std::uint8_t>(WriteDecimal(x, separator, scratch) - scratch);
-  std::memcpy(text.chars_, scratch, NumberText::kCapacity);
+  text.size_ = static_cast<std::uint8_t>(WriteDecimal(x, separator, text.chars_) - text.chars_);
   return text;
 }
 

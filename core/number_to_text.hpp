@@ -23,7 +23,8 @@ class NumberText {
   friend NumberText FormatDecimalText(Extended x, char separator);
   NumberText() = default;
 
-  char chars_[kCapacity];
+  // Room beyond the text for the writing's fixed-size copies.
+  char chars_[64];
   std::uint8_t size_ = 0;
 };
 

@@ -227,9 +227,12 @@ Extended DigitByDigit(const NumberParts& parts, unsigned& flags) {
 
 }  // namespace
 
+// The result is built where it is returned: copying a value just stored in
+// pieces into the caller's slot made the processor wait for the stores.
 std::optional<Extended> ParseDecimal(std::string_view text, char separator) {
-  if (const std::optional<Extended> value = ReadShortNumber(text, separator)) return value;
-  return ReadAnyNumber(text, separator);
+  std::optional<Extended> value = ReadShortNumber(text, separator);
+  if (!value) value = ReadAnyNumber(text, separator);
+  return value;
 }
 
 std::string WithSeparator(std::string_view text, char from, char to) {
