@@ -2,12 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-
+#include "atomic_file.hpp"
+#include "bounded_file.hpp"
 #include "decimal_separator.hpp"
+#include "json_entries.hpp"
+#include "line_escape.hpp"
 #include "text_to_number.hpp"
 
 namespace psr::cli {
@@ -17,91 +16,110 @@ using Json = nlohmann::ordered_json;
 
 // The separator the file's number texts were written with.
 constexpr const char* kSeparatorEntry = "decimal_separator";
+constexpr const char* kSeparatorRule =
+    "is not one ASCII character that is not a digit, a sign, an exponent letter, white space or a control "
+    "character, as in \",\" or \".\"";
+// A text quoted in a message is cut after this many characters.
+constexpr std::size_t kQuotedCharacters = 40;
 
 DesignFileError Fault(std::string_view file_name, const std::string& what) {
   return {"design file '" + std::string(file_name) + "': " + what};
 }
 
-// The entry's object of names to texts as words, each number text moved from
-// the file's separator to the current one; fields also need a known name.
-std::variant<std::monostate, DesignFileError> AddTexts(const Json& design, const char* entry, bool fields,
-                                                        char file_separator, std::string_view file_name,
-                                                        DesignWords& out) {
-  const auto found = design.find(entry);
-  if (found == design.end()) return std::monostate{};
-  if (!found->is_object()) return Fault(file_name, std::string("entry '") + entry + "' is not an object of names to texts");
-  for (const auto& [name, text] : found->items()) {
-    const std::string place = std::string(entry) + "." + name;
-    if (!text.is_string()) return Fault(file_name, "entry '" + place + "' is not a text (a JSON string)");
-    if (fields && !FindField(name)) return Fault(file_name, "entry '" + place + "' names no field");
-    out.words.push_back(name + "=" + WithSeparator(text.get_ref<const std::string&>(), file_separator, DecimalSeparator()));
-    out.entries.push_back(place);
+const JsonFileRules& DesignRules() {
+  static const JsonFileRules rules{
+      [](std::string_view name) -> std::optional<EntryRule> {
+        if (name == "format") return EntryRule{EntryKind::Text, "is not \"" + std::string(kDesignFormat) + "\""};
+        if (name == "version") return EntryRule{EntryKind::Whole, "is not " + std::to_string(kDesignVersion)};
+        if (name == kSeparatorEntry) return EntryRule{EntryKind::Text, kSeparatorRule};
+        if (name == "fields" || name == "params") {
+          return EntryRule{EntryKind::TextObject, "is not an object of names to texts"};
+        }
+        return std::nullopt;
+      },
+      "valid entries: format, version, decimal_separator, fields, params",
+      "not a JSON object",
+  };
+  return rules;
+}
+
+const JsonEntry* Find(const std::vector<JsonEntry>& entries, std::string_view name) {
+  for (const JsonEntry& entry : entries) {
+    if (entry.name == name) return &entry;
   }
-  return std::monostate{};
+  return nullptr;
+}
+
+// Why the text cannot move from the file's separator to the current one:
+// it is no number with the file's but would read as one with the current.
+std::optional<std::string> SeparatorConflict(const std::string& text, char file_separator, const std::string& place) {
+  const char current = DecimalSeparator();
+  if (!ReadsOnlyWith(text, file_separator, current)) return std::nullopt;
+  const std::string file(1, file_separator);
+  return "entry '" + place + "': '" + EscapeForLine(text, kQuotedCharacters) +
+         "' is no number with the file's decimal separator '" + file + "' but would read as one with '" +
+         std::string(1, current) + "', which changes its meaning; open the file with the separator '" + file +
+         "' (--decimal-separator=" + file + ")";
 }
 
 }  // namespace
 
-std::variant<DesignWords, DesignFileError> ParseDesign(std::string_view text, std::string_view file_name) {
-  Json design;
-  try {
-    design = Json::parse(text);
-  } catch (const Json::parse_error& error) {
-    return Fault(file_name, "not valid JSON (at byte " + std::to_string(error.byte) + ")");
-  }
-  if (!design.is_object()) return Fault(file_name, "not a JSON object");
-  for (const auto& [key, value] : design.items()) {
-    if (key != "format" && key != "version" && key != kSeparatorEntry && key != "fields" && key != "params") {
-      return Fault(file_name, "unknown entry '" + key + "'; valid entries: format, version, decimal_separator, fields, params");
-    }
-  }
-  const auto format = design.find("format");
-  if (format == design.end() || !format->is_string() || format->get_ref<const std::string&>() != kDesignFormat) {
-    return Fault(file_name, "entry 'format' is not \"" + std::string(kDesignFormat) + "\"");
-  }
-  const auto version = design.find("version");
-  if (version == design.end() || !version->is_number_integer() || *version != kDesignVersion) {
-    return Fault(file_name, "entry 'version' is not " + std::to_string(kDesignVersion));
+std::variant<DesignWords, std::string> ReadDesign(std::string_view text) {
+  auto read = ReadJsonEntries(text, DesignRules());
+  if (std::string* reason = std::get_if<std::string>(&read)) return std::move(*reason);
+  const std::vector<JsonEntry>& entries = std::get<std::vector<JsonEntry>>(read);
+  const JsonEntry* format = Find(entries, "format");
+  if (!format || format->text != kDesignFormat) return "entry 'format' is not \"" + std::string(kDesignFormat) + "\"";
+  const JsonEntry* version = Find(entries, "version");
+  if (!version || version->text != std::to_string(kDesignVersion)) {
+    return "entry 'version' is not " + std::to_string(kDesignVersion);
   }
   // Absent: the texts were written with the current separator, as before the entry existed.
   char file_separator = DecimalSeparator();
-  if (const auto separator = design.find(kSeparatorEntry); separator != design.end()) {
-    if (!separator->is_string() || !IsUnambiguousSeparator(separator->get_ref<const std::string&>())) {
-      return Fault(file_name, std::string("entry '") + kSeparatorEntry +
-                                  "' is not one ASCII character that is not a digit, a sign, an exponent letter, "
-                                  "white space or a control character, as in \",\" or \".\"");
+  if (const JsonEntry* separator = Find(entries, kSeparatorEntry)) {
+    if (!IsUnambiguousSeparator(separator->text)) {
+      return std::string("entry '") + kSeparatorEntry + "' " + kSeparatorRule;
     }
-    file_separator = separator->get_ref<const std::string&>()[0];
+    file_separator = separator->text[0];
   }
-  DesignWords words;
-  for (const auto& [entry, fields] : {std::pair{"fields", true}, std::pair{"params", false}}) {
-    auto added = AddTexts(design, entry, fields, file_separator, file_name, words);
-    if (auto* error = std::get_if<DesignFileError>(&added)) return std::move(*error);
+  DesignWords design;
+  for (const char* name : {"fields", "params"}) {
+    const JsonEntry* object = Find(entries, name);
+    if (!object) continue;
+    for (const auto& [member, member_text] : object->members) {
+      const std::string place = std::string(name) + "." + member;
+      if (object->name == "fields" && !FindField(member)) return "entry '" + place + "' names no field";
+      if (auto conflict = SeparatorConflict(member_text, file_separator, place)) return std::move(*conflict);
+      const std::string word = member + "=" + WithSeparator(member_text, file_separator, DecimalSeparator());
+      std::variant<Action, WordError> parsed = ParseWord(word);
+      if (auto* error = std::get_if<WordError>(&parsed)) return "entry '" + place + "': " + error->message;
+      design.words.push_back(word);
+      design.entries.push_back(place);
+      design.actions.push_back(std::move(std::get<Action>(parsed)));
+    }
   }
-  return words;
+  return design;
 }
 
-std::variant<DesignWords, DesignFileError> ReadDesignFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Fault(path, std::string("cannot be read: ") + std::strerror(errno));
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return Fault(path, "cannot be read");
-  return ParseDesign(text.str(), path);
+std::variant<DesignWords, DesignFileError> ParseDesign(std::string_view text, std::string_view file_name) {
+  auto read = ReadDesign(text);
+  if (std::string* reason = std::get_if<std::string>(&read)) return Fault(file_name, *reason);
+  return std::move(std::get<DesignWords>(read));
 }
 
-std::optional<std::string> AddDesignActions(const std::string& path, std::vector<Action>& actions) {
-  auto read = ReadDesignFile(path);
+std::variant<DesignWords, DesignFileError> ReadDesignFile(const std::string& path, std::size_t max_bytes) {
+  auto read = ReadBoundedFile(path, max_bytes);
+  if (const FileReadError* error = std::get_if<FileReadError>(&read)) return Fault(path, error->reason);
+  return ParseDesign(std::get<std::string>(read), path);
+}
+
+std::optional<std::string> AddDesignActions(const std::string& path, std::size_t max_bytes,
+                                            std::vector<Action>& actions) {
+  auto read = ReadDesignFile(path, max_bytes);
   if (auto* error = std::get_if<DesignFileError>(&read)) return std::move(error->message);
-  const DesignWords& design = std::get<DesignWords>(read);
-  for (std::size_t i = 0; i < design.words.size(); ++i) {
-    const std::string& word = design.words[i];
-    std::variant<Action, WordError> parsed = ParseWord(word);
-    if (auto* error = std::get_if<WordError>(&parsed)) {
-      return Fault(path, "entry '" + design.entries[i] + "': " + error->message).message;
-    }
-    actions.push_back(std::move(std::get<Action>(parsed)));
-  }
+  DesignWords& design = std::get<DesignWords>(read);
+  actions.insert(actions.end(), std::make_move_iterator(design.actions.begin()),
+                 std::make_move_iterator(design.actions.end()));
   return std::nullopt;
 }
 
@@ -119,10 +137,7 @@ std::string DesignAsJson(const FieldSet& fields, const std::vector<ParamText>& p
 }
 
 std::variant<std::monostate, DesignFileError> WriteDesignFile(const std::string& path, std::string_view text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  if (out) out.close();
-  if (!out) return Fault(path, std::string("cannot be written: ") + std::strerror(errno));
+  if (std::optional<std::string> reason = ReplaceFile(path, text)) return Fault(path, "cannot be written: " + *reason);
   return std::monostate{};
 }
 

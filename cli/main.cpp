@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bounded_file.hpp"
 #include "decimal_separator.hpp"
 #include "design_file.hpp"
 #include "fd_streams.hpp"
@@ -27,7 +28,7 @@ constexpr int kExitUsage = 2;
 
 constexpr const char* kUsage =
     "Usage: psr-calc [--decimal-separator=C] [--profile=FILE] [--json [--explain]]\n"
-    "                [--design=FILE] [--save-design=FILE] [WORD...]\n"
+    "                [--design=FILE] [--save-design=FILE] [--max-file-bytes=N] [WORD...]\n"
     "       psr-calc [--decimal-separator=C] [--profile=FILE] [--explain] [--max-line-bytes=N] --jsonl\n"
     "\n"
     "Starts from the default field texts and applies the words left to right:\n"
@@ -58,24 +59,32 @@ constexpr const char* kUsage =
     "  --design=FILE          start from the design in FILE (a design file as the\n"
     "                         workbench saves it) before the words; its number\n"
     "                         texts move from the file's decimal separator to\n"
-    "                         the current one\n"
+    "                         the current one; a text that is no number with\n"
+    "                         the file's separator but one with the current is\n"
+    "                         refused, as its meaning would change\n"
     "  --save-design=FILE     write the design after the words into FILE, with\n"
-    "                         the current separator and the fitted rup_kohm\n"
+    "                         the current separator and the fitted rup_kohm; the\n"
+    "                         file is replaced whole or not at all (a symbolic\n"
+    "                         link stays and its file is replaced)\n"
     "  --jsonl                read JSON arrays of words from standard input, one\n"
     "                         per line, and answer each with one JSON object line\n"
     "  --explain              with --json or --jsonl: end the object with a\n"
     "                         \"stopped\" entry for each calculation that stopped\n"
     "  --max-line-bytes=N     with --jsonl: answer a longer line with an error\n"
     "                         without reading it (default 16777216)\n"
+    "  --max-file-bytes=N     refuse a design file or profile that is longer\n"
+    "                         (default 16777216)\n"
     "  --help                 print this help\n"
     "\n"
+    "--design, --profile and --save-design may each be given once.\n"
+    "\n"
     "Exit status: 0 on success (a calculation that stops is no error), 1 when\n"
-    "standard input cannot be read or standard output cannot be written, 2 on a\n"
-    "usage error.\n";
+    "standard input cannot be read, standard output or the --save-design file\n"
+    "cannot be written, 2 on a usage error (a bad design file or profile too).\n";
 
 constexpr const char* kValidOptions =
     "--decimal-separator=C, --profile=FILE, --json, --design=FILE, --save-design=FILE, --jsonl, --explain, "
-    "--max-line-bytes=N, --help";
+    "--max-line-bytes=N, --max-file-bytes=N, --help";
 
 int UsageError(const std::string& message) {
   std::cerr << "psr-calc: " << psr::cli::EscapeForLine(message) << "\n";
@@ -107,13 +116,14 @@ int Finish(std::ostream& out, const psr::cli::FdOutputBuffer& buffer) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  enum { kSeparator = 1000, kJson, kJsonl, kExplain, kMaxLineBytes, kHelp, kProfile, kDesign, kSaveDesign };
+  enum { kSeparator = 1000, kJson, kJsonl, kExplain, kMaxLineBytes, kMaxFileBytes, kHelp, kProfile, kDesign, kSaveDesign };
   const option options[] = {
       {"decimal-separator", required_argument, nullptr, kSeparator},
       {"json", no_argument, nullptr, kJson},
       {"jsonl", no_argument, nullptr, kJsonl},
       {"explain", no_argument, nullptr, kExplain},
       {"max-line-bytes", required_argument, nullptr, kMaxLineBytes},
+      {"max-file-bytes", required_argument, nullptr, kMaxFileBytes},
       {"help", no_argument, nullptr, kHelp},
       {"profile", required_argument, nullptr, kProfile},
       {"design", required_argument, nullptr, kDesign},
@@ -128,9 +138,12 @@ int main(int argc, char** argv) {
   psr::cli::JsonLinesOptions jsonl_options;
   bool jsonl = false;
   bool max_line_bytes_given = false;
-  psr::signoff::Parameters parameters;
-  std::string design_path;
-  std::string save_design_path;
+  std::size_t max_file_bytes = psr::cli::kDefaultMaxFileBytes;
+  bool max_file_bytes_given = false;
+  // Each of these options names one file; a second would silently win.
+  std::optional<std::string> profile_path;
+  std::optional<std::string> design_path;
+  std::optional<std::string> save_design_path;
   for (;;) {
     const int previous = optind;
     const int c = getopt_long(argc, argv, "", options, nullptr);
@@ -160,13 +173,27 @@ int main(int argc, char** argv) {
         max_line_bytes_given = true;
         break;
       }
+      case kMaxFileBytes: {
+        const std::optional<std::size_t> bytes = ByteCount(optarg);
+        if (!bytes) {
+          return UsageError(std::string("bad file length '") + optarg +
+                            "': give a number of bytes of at least 1, as in --max-file-bytes=16777216");
+        }
+        max_file_bytes = *bytes;
+        max_file_bytes_given = true;
+        break;
+      }
       case kHelp: help = true; break;
-      case kDesign: design_path = optarg; break;
-      case kSaveDesign: save_design_path = optarg; break;
+      case kDesign:
+      case kSaveDesign:
       case kProfile: {
-        auto loaded = psr::cli::LoadProfile(optarg);
-        if (const std::string* error = std::get_if<std::string>(&loaded)) return UsageError(*error);
-        parameters = std::get<psr::signoff::Parameters>(loaded);
+        std::optional<std::string>& path = c == kDesign ? design_path : c == kProfile ? profile_path : save_design_path;
+        const char* name = c == kDesign ? "--design" : c == kProfile ? "--profile" : "--save-design";
+        if (path) {
+          return UsageError(std::string(name) + " is given twice ('" + *path + "' and '" + optarg +
+                            "'): give it once");
+        }
+        path = optarg;
         break;
       }
       default: {
@@ -175,7 +202,9 @@ int main(int argc, char** argv) {
           if (o.name == nullptr || o.val != optopt) continue;
           if (o.has_arg == no_argument) return UsageError("option '" + word + "': --" + o.name + " takes no value");
           return UsageError("option '" + word + "' needs a value, as in --" + o.name +
-                            (optopt == kSeparator ? "=," : optopt == kMaxLineBytes ? "=16777216" : "=FILE"));
+                            (optopt == kSeparator                                  ? "=,"
+                             : optopt == kMaxLineBytes || optopt == kMaxFileBytes ? "=16777216"
+                                                                                  : "=FILE"));
         }
         return UsageError("unknown option '" + word + "'; valid options: " + kValidOptions);
       }
@@ -184,14 +213,23 @@ int main(int argc, char** argv) {
   if (json && jsonl) return UsageError("--json and --jsonl exclude each other: --jsonl answers in JSON already");
   if (jsonl_options.explain && !json && !jsonl) return UsageError("--explain adds to JSON answers: give it with --json or --jsonl");
   if (max_line_bytes_given && !jsonl) return UsageError("--max-line-bytes limits the lines that --jsonl reads: give it with --jsonl");
+  if (max_file_bytes_given && !design_path && !profile_path) {
+    return UsageError("--max-file-bytes limits the files that --design and --profile read: give it with one of them");
+  }
   psr::SetDecimalSeparator(separator);
 
+  psr::signoff::Parameters parameters;
+  if (profile_path) {
+    auto loaded = psr::cli::LoadProfile(*profile_path, max_file_bytes);
+    if (const std::string* error = std::get_if<std::string>(&loaded)) return UsageError(*error);
+    parameters = std::get<psr::signoff::Parameters>(loaded);
+  }
   std::vector<psr::cli::Action> actions;
-  if (jsonl && (!design_path.empty() || !save_design_path.empty())) {
+  if (jsonl && (design_path || save_design_path)) {
     return UsageError("--design and --save-design work on the words of the command line, not with --jsonl");
   }
-  if (!design_path.empty()) {
-    if (auto error = psr::cli::AddDesignActions(design_path, actions)) return UsageError(*error);
+  if (design_path) {
+    if (auto error = psr::cli::AddDesignActions(*design_path, max_file_bytes, actions)) return UsageError(*error);
   }
   for (int i = optind; i < argc; ++i) {
     std::variant<psr::cli::Action, psr::cli::WordError> parsed = psr::cli::ParseWord(argv[i]);
@@ -222,10 +260,13 @@ int main(int argc, char** argv) {
   psr::MemoryFieldSet fields;
   const psr::cli::Reports reports = psr::cli::RunWords(fields, actions, parameters);
   for (const psr::cli::StoppedChain& chain : reports.stopped) std::cerr << "psr-calc: " << chain.message << '\n';
-  if (!save_design_path.empty()) {
+  if (save_design_path) {
     const std::string design = psr::cli::DesignAsJson(fields, reports.parameters);
-    const auto written = psr::cli::WriteDesignFile(save_design_path, design);
-    if (auto* error = std::get_if<psr::cli::DesignFileError>(&written)) return UsageError(error->message);
+    const auto written = psr::cli::WriteDesignFile(*save_design_path, design);
+    if (auto* error = std::get_if<psr::cli::DesignFileError>(&written)) {
+      std::cerr << "psr-calc: " << psr::cli::EscapeForLine(error->message) << "\n";
+      return kExitIoError;
+    }
   }
   if (json) {
     std::string object = psr::cli::AnswerAsJson(fields, reports);

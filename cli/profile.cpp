@@ -1,35 +1,45 @@
 #include "profile.hpp"
 
-#include <fstream>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
+#include "json_entries.hpp"
 
 namespace psr::cli {
+namespace {
 
-std::variant<signoff::Parameters, std::string> LoadProfile(const std::string& path) {
-  const std::string where = "profile '" + path + "': ";
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return where + "cannot be read";
-  std::ostringstream content;
-  content << file.rdbuf();
-  const nlohmann::json profile = nlohmann::json::parse(content.str(), nullptr, /*allow_exceptions=*/false);
-  if (profile.is_discarded()) return where + "not valid JSON";
-  if (!profile.is_object()) return where + "not a JSON object of sign-off parameter names to number texts";
+const JsonFileRules& ProfileRules() {
+  static const JsonFileRules rules{
+      [](std::string_view name) -> std::optional<EntryRule> {
+        const std::optional<signoff::Param> param = signoff::FindParam(name);
+        if (!param) return std::nullopt;
+        return EntryRule{EntryKind::Text, "is not a number text in quotes, as in \"" +
+                                              std::string(signoff::Info(*param).default_text) + "\""};
+      },
+      "valid names: " + signoff::ParamNameList(),
+      "not a JSON object of sign-off parameter names to number texts",
+  };
+  return rules;
+}
 
+}  // namespace
+
+std::variant<signoff::Parameters, std::string> ReadProfile(std::string_view text) {
+  auto read = ReadJsonEntries(text, ProfileRules());
+  if (std::string* reason = std::get_if<std::string>(&read)) return std::move(*reason);
   signoff::Parameters p;
-  for (const auto& [name, value] : profile.items()) {
-    const std::optional<signoff::Param> param = signoff::FindParam(name);
-    if (!param) return where + "unknown entry '" + name + "'; valid names: " + signoff::ParamNameList();
-    if (!value.is_string()) {
-      return where + "entry '" + name + "' is not a number text in quotes, as in \"" +
-             std::string(signoff::Info(*param).default_text) + "\"";
-    }
-    if (std::optional<std::string> reason = p.Set(*param, value.get_ref<const std::string&>(), '.')) {
-      return where + "entry '" + name + "': " + *reason;
+  for (const JsonEntry& entry : std::get<std::vector<JsonEntry>>(read)) {
+    if (std::optional<std::string> reason = p.Set(*signoff::FindParam(entry.name), entry.text, '.')) {
+      return "entry '" + entry.name + "': " + *reason;
     }
   }
   return p;
+}
+
+std::variant<signoff::Parameters, std::string> LoadProfile(const std::string& path, std::size_t max_bytes) {
+  const std::string where = "profile '" + path + "': ";
+  auto read = ReadBoundedFile(path, max_bytes);
+  if (const FileReadError* error = std::get_if<FileReadError>(&read)) return where + error->reason;
+  auto profile = ReadProfile(std::get<std::string>(read));
+  if (std::string* reason = std::get_if<std::string>(&profile)) return where + *reason;
+  return profile;
 }
 
 }  // namespace psr::cli

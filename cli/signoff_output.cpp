@@ -89,6 +89,11 @@ Json SnapJson(const SnapReport& report) {
     Json failed = Json::array();
     for (CheckId id : c.failed) failed.push_back(signoff::CheckName(id));
     item["failed"] = std::move(failed);
+    if (!c.not_computed.empty()) {
+      Json reasons = Json::object();
+      for (const auto& [figure, reason] : c.not_computed) reasons[figure] = reason;
+      item["not_computed"] = std::move(reasons);
+    }
     kept.push_back(std::move(item));
   }
   return kept;
@@ -167,15 +172,22 @@ std::string SnapLines(const SnapReport& report) {
   const auto at = [](const SnapCandidate& c, Field f) {
     return c.verification[static_cast<int>(f) - static_cast<int>(Field::zRup)];
   };
+  // A figure that is missing shows as "-" and is listed below with why.
+  const auto figure = [](const std::optional<double>& x) { return x ? Text(*x) : "-"; };
+  std::string missing;
   for (std::size_t k = 0; k < report.kept.size(); ++k) {
     const SnapCandidate& c = report.kept[k];
     const std::string failed = FailedList(c, ",");
     rows.push_back({std::to_string(k + 1), std::to_string(c.np), std::to_string(c.ns), std::to_string(c.nf),
                     Text(c.lp_mh), Text(c.rs_ohm), Text(c.rdown_kohm), Text(c.rup_kohm), at(c, Field::zf),
-                    at(c, Field::zBm), Text(c.cc_error_pct),
-                    Text(c.vo_error_pct), Text(c.flux_margin_pct), failed.empty() ? "none" : failed});
+                    at(c, Field::zBm), figure(c.cc_error_pct),
+                    figure(c.vo_error_pct), figure(c.flux_margin_pct), failed.empty() ? "none" : failed});
+    for (const auto& [name, reason] : c.not_computed) {
+      missing.append("#").append(std::to_string(k + 1)).append(" ").append(name);
+      missing.append(" not computed: ").append(reason).append("\n");
+    }
   }
-  return out + Aligned(rows);
+  return out + Aligned(rows) + missing;
 }
 
 std::string HistogramLine(std::string_view name, const Spread& s) {

@@ -39,7 +39,7 @@ Reports RunWords(FieldSet& fields, const std::vector<Action>& actions, const sig
   signoff::Parameters p = base;
   Reports reports;
   for (const signoff::ParamInfo& info : signoff::kParamTable) {
-    reports.parameters.emplace_back(info.name, FloatToStr(base[info.param]));
+    reports.parameters.emplace_back(info.name, base.Text(info.param));
   }
   for (const Action& action : actions) {
     if (const SetText* set = std::get_if<SetText>(&action)) {
@@ -48,7 +48,9 @@ Reports RunWords(FieldSet& fields, const std::vector<Action>& actions, const sig
     }
     if (const SetParam* set = std::get_if<SetParam>(&action)) {
       SetParameter(p, *set);
-      reports.parameters[static_cast<int>(set->param)].second = set->text;
+      // A whole number is kept as its exact integer text ("1E4" as "10000").
+      reports.parameters[static_cast<int>(set->param)].second =
+          signoff::IsWholeRule(signoff::Info(set->param).rule) ? p.Text(set->param) : set->text;
       continue;
     }
     switch (std::get<Command>(action)) {

@@ -19,6 +19,12 @@ constexpr std::uint64_t kTen15 = 1'000'000'000'000'000ULL;
 constexpr std::uint64_t kTen8 = 100'000'000;
 constexpr int kSignificantDigits = 15;
 
+// The texts of the values that have no digits. No number text reads as them,
+// so they can never pass for a number.
+constexpr const char* kInfinityText = "INF";
+constexpr const char* kNegativeInfinityText = "-INF";
+constexpr const char* kNaNText = "NAN";
+
 // Fixed form for decimal exponents 1..15, fixed below one down to 0.0001,
 // scientific form otherwise.
 constexpr int kLargestFixedExponent = 15;
@@ -128,18 +134,19 @@ char* WriteName(char* out, std::string_view name) {
 // The text of x into out, which holds kScratch characters, of which the
 // text takes at most NumberText::kCapacity; returns the end of the text.
 char* WriteDecimal(Extended x, char separator, char* out) {
-  switch (Classify(x)) {
-    case Kind::kZero:
-      *out = '0';
-      return out + 1;
-    case Kind::kInfinity:
-      return WriteName(out, ExtIsNegative(x) ? "-INF" : "INF");
-    case Kind::kNaN:
-    case Kind::kUnsupported:
-      return WriteName(out, "NAN");
-    case Kind::kFinite:
-      break;
+  // An infinity or a NaN has no decimal exponent: scaling it never brings
+  // its digits into range, so it is named before the digit loop is reached.
+  if (!ExtIsFinite(x)) {
+    if (x.significand << 1 != 0) return WriteName(out, kNaNText);  // bits below the integer bit: a NaN
+    return WriteName(out, ExtIsNegative(x) ? kNegativeInfinityText : kInfinityText);
   }
+  if (ExtIsZero(x)) {
+    *out = '0';
+    return out + 1;
+  }
+  // An unnormal (integer bit clear, exponent field neither zero nor all
+  // ones) is an invalid operand to every operation: it has no digits either.
+  if (Classify(x) == Kind::kUnsupported) return WriteName(out, kNaNText);
   if (ExtIsNegative(x)) *out++ = '-';
   const Extended a = ExtAbs(x);
 

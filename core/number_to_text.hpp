@@ -28,8 +28,8 @@ class NumberText {
   std::uint8_t size_ = 0;
 };
 
-// The text of a value with the given decimal separator. Infinities and
-// NaNs, which no calculation writes, give "INF", "-INF" and "NAN".
+// The text of a value with the given decimal separator. An infinity is
+// "INF" or "-INF", a NaN "NAN": texts that are not numbers.
 NumberText FormatDecimalText(Extended x, char separator);
 std::string FormatDecimal(Extended x, char separator);
 

@@ -243,6 +243,10 @@ std::string WithSeparator(std::string_view text, char from, char to) {
   return moved;
 }
 
+bool ReadsOnlyWith(std::string_view text, char from, char to) {
+  return from != to && !ParseDecimal(text, from) && ParseDecimal(text, to);
+}
+
 Extended StrToFloat(std::string_view text) {
   if (std::optional<Extended> value = ParseDecimal(text, DecimalSeparator())) return *value;
   throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");

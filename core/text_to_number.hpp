@@ -22,6 +22,12 @@ std::optional<Extended> ParseDecimal(std::string_view text, char separator);
 // from; any other text as it is. Moves a number text between separators.
 std::string WithSeparator(std::string_view text, char from, char to);
 
+// Whether moving the text from the separator from to to would change what it
+// means: it is no number with from but would read as one with to ("3,000"
+// from '.' to ','). WithSeparator keeps such a text as it is, so it must not
+// be moved at all.
+bool ReadsOnlyWith(std::string_view text, char from, char to);
+
 // ParseDecimal with the process's current separator; throws EConvertError
 // "'<text>' is not a valid floating point value" when the text is not a number.
 Extended StrToFloat(std::string_view text);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs them side by side, each
-# for SECONDS seconds (one core each on a machine of two), from the seeds
-# in fuzz/seeds/<target>/ and the inputs kept in fuzz/regressions/<target>/.
-# An input that breaks a property, crashes, hangs for 10 s, leaks or needs
+# for SECONDS seconds (sharing the machine's cores), from the seeds in
+# fuzz/seeds/<target>/ and the inputs kept in fuzz/regressions/<target>/.
+# An input that breaks a property, crashes, takes more than
+# $PSR_FUZZ_INPUT_SECONDS (5) seconds, leaks or needs
 # more than 2 GB is written to fuzz/regressions/<target>/, where
 # tests/fuzz_regression_test.cpp replays it, and the run fails.
 # Usage: fuzz/run.sh SECONDS
@@ -28,15 +29,18 @@ fi
 
 # target and its longest input: number texts long enough to pass the 4932
 # digits where the digit integer leaves the extended range; word sequences of
-# some dozens of words.
-targets=(number_text:8192 word_sequence:2048)
+# some dozens of words; design files and profiles with every field.
+targets=(number_text:8192 word_sequence:2048 design_file:4096)
+# Seconds one input may take: far beyond any real answer, so that a loop or
+# a hang is a finding rather than a stalled run.
+per_input_seconds=${PSR_FUZZ_INPUT_SECONDS:-5}
 
 run_target() {
   local target=$1 max_len=$2
   local kept="fuzz/regressions/$target" corpus="$build/corpus/$target"
   mkdir -p "$kept" "$corpus"
   UBSAN_OPTIONS=print_stacktrace=1 "$build/${target}_fuzzer" \
-    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$max_len" \
+    -max_total_time="$seconds" -timeout="$per_input_seconds" -rss_limit_mb=2048 -max_len="$max_len" \
     -dict="fuzz/$target.dict" -print_final_stats=1 -artifact_prefix="$kept/" \
     "$corpus" "fuzz/seeds/$target" "$kept" >"$build/$target.log" 2>&1
 }

@@ -16,6 +16,7 @@
 #include "signoff_output.hpp"
 #include "signoff_session.hpp"
 #include "number_text_properties.hpp"
+#include "report_figures.hpp"
 #include "words.hpp"
 
 namespace psr::fuzz {
@@ -28,6 +29,12 @@ using cli::SetText;
 using cli::WordError;
 
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+
+// The Monte Carlo draws an input may ask for in all. Each is checked some
+// eight times, under the sanitizers: far more would pass the fuzzer's
+// per-input time limit, which is there to catch loops, while the length of
+// a run is bounded by the rule of mc_samples.
+constexpr double kMaxDraws = 50'000;
 
 std::string Failure(std::string_view input, const std::string& what) {
   return "input \"" + Printable(input) + "\": " + what;
@@ -45,15 +52,6 @@ std::vector<std::string> SplitAtLineBreaks(std::string_view text) {
     }
     pieces.emplace_back(text.substr(start, end - start));
     start = end + 1;
-  }
-}
-
-bool IsValidUtf8(const std::string& text) {
-  try {
-    static_cast<void>(nlohmann::json(text).dump());
-    return true;
-  } catch (const nlohmann::json::type_error&) {
-    return false;
   }
 }
 
@@ -199,7 +197,7 @@ std::string ExpectedAnswer(const std::vector<Action>& actions) {
 
 // 4. The same words through the JSON Lines mode.
 std::optional<std::string> CheckWordsAsJsonLine(std::string_view input, const Words& words,
-                                                const MemoryFieldSet& fields) {
+                                                const MemoryFieldSet& fields, char separator) {
   if (!std::all_of(words.all.begin(), words.all.end(), IsValidUtf8)) return std::nullopt;
   const std::string valid_line = nlohmann::json(words.valid).dump();
   const bool signoff = std::any_of(words.actions.begin(), words.actions.end(), [](const Action& a) {
@@ -210,6 +208,7 @@ std::optional<std::string> CheckWordsAsJsonLine(std::string_view input, const Wo
   if (cli::AnswerJsonLine(valid_line) != expected) {
     return Failure(input, "the JSON line of the valid words gives \"" + Printable(cli::AnswerJsonLine(valid_line)) + "\"");
   }
+  if (auto bad = test::BadReportFigure(nlohmann::json::parse(expected), separator)) return Failure(input, *bad);
   if (words.first_error) {
     const std::string answer = cli::AnswerJsonLine(nlohmann::json(words.all).dump());
     if (ErrorOf(answer) != *words.first_error) {
@@ -232,6 +231,21 @@ std::optional<std::string> ExpectedFieldsAnswer(std::string_view line) {
     actions.push_back(std::get<Action>(parsed));
   }
   return ExpectedAnswer(actions);
+}
+
+// The draws that the tolerance words ask for in all; each word runs as many
+// as mc_samples says at that point.
+double MonteCarloDraws(const std::vector<Action>& actions) {
+  signoff::Parameters p;
+  double draws = 0;
+  for (const Action& action : actions) {
+    if (const SetParam* set = std::get_if<SetParam>(&action)) {
+      static_cast<void>(p.Set(set->param, set->text, DecimalSeparator()));
+    } else if (const Command* command = std::get_if<Command>(&action); command && *command == Command::Tolerance) {
+      draws += p[signoff::Param::mc_samples];
+    }
+  }
+  return draws;
 }
 
 bool IsBlankLine(std::string_view line) { return line.find_first_not_of(" \t\r") == std::string_view::npos; }
@@ -262,6 +276,7 @@ std::optional<std::string> Check(std::string_view input) {
 
   Words words;
   if (auto failure = ParseWords(input, rest, words)) return failure;
+  if (MonteCarloDraws(words.actions) > kMaxDraws) return std::nullopt;
 
   MemoryFieldSet fields;
   if (auto failure = ApplyWords(words, fields)) return Failure(input, *failure);
@@ -276,11 +291,20 @@ std::optional<std::string> Check(std::string_view input) {
   }
   if (auto failure = CheckFieldTexts(input, words, fields, separator)) return failure;
   if (auto failure = CheckFieldsJson(input, fields)) return failure;
-  if (auto failure = CheckWordsAsJsonLine(input, words, fields)) return failure;
+  if (auto failure = CheckWordsAsJsonLine(input, words, fields, separator)) return failure;
   return CheckJsonLines(input, rest);
 }
 
 }  // namespace
+
+bool IsValidUtf8(const std::string& text) {
+  try {
+    static_cast<void>(nlohmann::json(text).dump());
+    return true;
+  } catch (const nlohmann::json::type_error&) {
+    return false;
+  }
+}
 
 std::optional<std::string> CheckWordSequence(std::string_view input) {
   std::optional<std::string> failure = Check(input);

@@ -22,13 +22,19 @@ namespace psr::fuzz {
 //  3. FieldsAsJson is one JSON object of the 46 fields in table order with
 //     their texts, invalid UTF-8 shown as U+FFFD.
 //  4. The valid words as a JSON array give AnswerJsonLine the same object;
-//     all the words give the error of the first invalid one.
+//     all the words give the error of the first invalid one. Every figure of
+//     its sign-off reports is a number text or is missing with its reason.
 //  5. AnswerJsonLine on the rest as it is answers with one line: an error
 //     object (always for a raw NUL), or the fields that its words give.
 //     RunJsonLines answers every non-blank line of the rest the same way,
 //     one line each, and ends with the input.
+// Inputs whose tolerance words ask for more than 50 000 draws in all are not
+// checked (see kMaxDraws).
 // Returns a description of the first property broken, or nothing. Leaves the
 // process's decimal separator at '.'.
 std::optional<std::string> CheckWordSequence(std::string_view input);
+
+// Whether the text is valid UTF-8, as nlohmann's writer judges it.
+bool IsValidUtf8(const std::string& text);
 
 }  // namespace psr::fuzz

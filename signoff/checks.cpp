@@ -187,6 +187,11 @@ CheckReport EvaluateChecks(const FieldSet& fields, const std::optional<ChainStop
         continue;
       }
       const Measured m = kRules[static_cast<int>(info.id)](x);
+      // A figure or a limit beyond the double range (an extreme input or
+      // parameter) has no text: the check is not computed.
+      const std::string name(info.name);
+      Finite(m.value, "the value of " + name);
+      if (m.limit) Finite(*m.limit, "the limit of " + name);
       result = {info.id, m.pass ? Verdict::Pass : Verdict::Fail, m.value, m.limit, ""};
       if (!m.limit) {
         result.verdict = Verdict::NotChecked;

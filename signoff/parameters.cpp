@@ -1,6 +1,10 @@
 #include "parameters.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "extended.hpp"
 #include "number_to_text.hpp"
@@ -68,6 +72,54 @@ constexpr double kMaxCount = 1000;
 
 bool IsWhole(double x) { return std::floor(x) == x; }
 
+// The largest whole value any rule takes (kMaxSeed) has 16 digits.
+constexpr std::size_t kMaxWholeDigits = 16;
+
+// The exact value of a number text (one that ParseDecimal accepts with the
+// separator) when it is a whole number of at most kMaxWholeDigits digits,
+// read on its decimal digits rather than through rounding arithmetic.
+//  1. The digits before and after the separator form one digit string D;
+//     the value is D * 10^(exponent - fraction digits).
+//  2. Trailing zeros of D move into the power of ten; no digits left is 0.
+//  3. A negative power leaves a fraction; too many digits, a value beyond
+//     every rule; a sign on a non-zero value, a negative number.
+std::optional<std::uint64_t> ExactWhole(std::string_view text, char separator) {
+  std::size_t i = text.find_first_not_of(' ');
+  if (i == std::string_view::npos) return std::nullopt;
+  bool negative = false;
+  if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
+  std::string digits;
+  std::int64_t power = 0;
+  bool fraction = false;
+  for (; i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == separator); ++i) {
+    if (text[i] == separator) {
+      fraction = true;
+    } else {
+      digits += text[i];
+      if (fraction) --power;
+    }
+  }
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+    ++i;
+    bool exponent_negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) exponent_negative = text[i++] == '-';
+    std::int64_t exponent = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) exponent = exponent * 10 + (text[i] - '0');
+    power += exponent_negative ? -exponent : exponent;
+  }
+  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+  while (!digits.empty() && digits.back() == '0') {
+    digits.pop_back();
+    ++power;
+  }
+  if (digits.empty()) return 0;
+  if (power < 0 || negative || digits.size() + static_cast<std::size_t>(power) > kMaxWholeDigits) return std::nullopt;
+  std::uint64_t value = 0;
+  for (char d : digits) value = value * 10 + static_cast<std::uint64_t>(d - '0');
+  for (std::int64_t k = 0; k < power; ++k) value *= 10;
+  return value;
+}
+
 // The reason a value breaks the rule, or nothing when it keeps to it.
 std::optional<std::string> Breaks(Rule rule, double x) {
   switch (rule) {
@@ -113,14 +165,28 @@ std::optional<std::string> Read(Rule rule, std::string_view text, char separator
   const std::optional<Extended> read = ParseDecimal(text, separator);
   if (!read) return quoted + " is not a number with the decimal separator '" + separator + "'";
   unsigned flags = 0;
-  const double x = ExtToDouble(*read, flags);
-  if (flags & kExtOverflow) return quoted + " lies beyond the double range";
+  double x = ExtToDouble(*read, flags);
+  if (IsWholeRule(rule)) {
+    // A text that is not exactly a whole number breaks the rule, whatever
+    // double it rounds to, and so does one that no double holds exactly
+    // (above 2^53, where every rule ends): NaN breaks every rule.
+    const std::optional<std::uint64_t> whole = ExactWhole(text, separator);
+    const bool exact = whole && static_cast<std::uint64_t>(static_cast<double>(*whole)) == *whole;
+    x = exact ? static_cast<double>(*whole) : std::numeric_limits<double>::quiet_NaN();
+  } else if (flags & kExtOverflow) {
+    return quoted + " lies beyond the double range";
+  }
   if (std::optional<std::string> reason = Breaks(rule, x)) return quoted + " " + *reason;
   value = x;
   return std::nullopt;
 }
 
 }  // namespace
+
+bool IsWholeRule(Rule rule) {
+  return rule == Rule::Samples || rule == Rule::Seed || rule == Rule::Series || rule == Rule::Digits ||
+         rule == Rule::Count;
+}
 
 std::optional<Param> FindParam(std::string_view name) {
   for (const ParamInfo& info : kParamTable) {
@@ -163,6 +229,12 @@ std::optional<std::string> Parameters::SetValue(Param p, double value) {
   }
   values_[static_cast<int>(p)] = value;
   return std::nullopt;
+}
+
+std::string Parameters::Text(Param p) const {
+  const double x = (*this)[p];
+  if (IsWholeRule(Info(p).rule)) return std::to_string(static_cast<std::uint64_t>(x));  // whole, 0 ... 2^53
+  return FloatToStr(x);
 }
 
 std::optional<std::string> Parameters::Inconsistency() const {

@@ -35,6 +35,11 @@ enum class Rule : std::uint8_t {
   Count,         // a whole number in 1 ... 1000
 };
 
+// Whether the rule takes whole numbers only (Samples ... Count). Their texts
+// must be exactly whole ("1E4" and "10000.0" are, "1.00000000000000000001"
+// is not), and they are written as plain integers.
+bool IsWholeRule(Rule rule);
+
 struct ParamInfo {
   Param param;
   std::string_view name;
@@ -66,6 +71,11 @@ class Parameters {
   std::optional<std::string> Set(Param p, std::string_view text, char separator);
   // The same for a value that is already a number.
   std::optional<std::string> SetValue(Param p, double value);
+
+  // The value as a number text with the current separator: a whole-number
+  // parameter as its exact integer ("9007199254740991"), any other with
+  // FloatToStr.
+  std::string Text(Param p) const;
 
   // What the values say together: the bridge conducts for less than one half
   // cycle of the mains. A one-line reason when they do not fit.

@@ -161,10 +161,23 @@ std::optional<SnapCandidate> Try(const FieldSet& fields, const Parameters& p, co
     c.verification[k] = trial.ReadText(static_cast<F>(static_cast<int>(F::zRup) + k));
   }
   c.checks = checks;
-  c.cc_error_pct = checks[static_cast<int>(CheckId::cc_point)].value;
-  c.vo_error_pct = checks[static_cast<int>(CheckId::vo)].value;
-  if (const std::optional<double>& b = checks[static_cast<int>(CheckId::flux)].value) {
-    c.flux_margin_pct = (p[Param::b_max_g] - *b) / p[Param::b_max_g] * 100;
+  const CheckResult& cc = checks[static_cast<int>(CheckId::cc_point)];
+  const CheckResult& vo = checks[static_cast<int>(CheckId::vo)];
+  const CheckResult& flux = checks[static_cast<int>(CheckId::flux)];
+  c.cc_error_pct = cc.value;
+  if (!cc.value) c.not_computed.emplace_back("cc_error_pct", cc.reason);
+  c.vo_error_pct = vo.value;
+  if (!vo.value) c.not_computed.emplace_back("vo_error_pct", vo.reason);
+  if (flux.value) {
+    // Beyond the double range for a limit near 0: no margin to show.
+    const double margin_pct = (p[Param::b_max_g] - *flux.value) / p[Param::b_max_g] * 100;
+    if (std::isfinite(margin_pct)) {
+      c.flux_margin_pct = margin_pct;
+    } else {
+      c.not_computed.emplace_back("flux_margin_pct", "the flux margin is not finite (a zero divisor or an overflow)");
+    }
+  } else {
+    c.not_computed.emplace_back("flux_margin_pct", flux.reason);
   }
   for (const CheckResult& r : checks) {
     if (r.verdict == Verdict::Fail || r.verdict == Verdict::NotComputed) c.failed.push_back(r.id);

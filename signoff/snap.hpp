@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "checks.hpp"
@@ -30,6 +31,9 @@ struct SnapCandidate {
   std::optional<double> vo_error_pct;     // the vo check's value, signed
   std::optional<double> flux_margin_pct;  // (b_max_g - B) / b_max_g * 100
   std::vector<CheckId> failed;            // checks failed or not computed, in report order
+  // The figures above that are missing, each with why: "cc_error_pct",
+  // "vo_error_pct" and "flux_margin_pct" in that order.
+  std::vector<std::pair<std::string, std::string>> not_computed;
 };
 
 struct SnapReport {

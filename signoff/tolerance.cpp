@@ -60,21 +60,23 @@ void WorstCase(const Values& nominal, const Values& tol, double vb_min, double v
 }
 
 // Mean, sample deviation, quantiles and histogram of the draws.
-void Describe(std::vector<double> draws, Spread& s) {
+// Each figure must be finite: a sum or a square beyond the double range
+// (draws of extreme size) leaves the spread not computed; what names it.
+void Describe(std::vector<double> draws, Spread& s, const std::string& what) {
   const std::size_t n = draws.size();
   double sum = 0;
   for (double x : draws) sum += x;
-  s.mean = sum / static_cast<double>(n);
+  s.mean = Finite(sum / static_cast<double>(n), "the mean of " + what);
   double squares = 0;
   for (double x : draws) squares += (x - s.mean) * (x - s.mean);
-  s.stdev = n > 1 ? std::sqrt(squares / static_cast<double>(n - 1)) : 0;
+  s.stdev = Finite(n > 1 ? std::sqrt(squares / static_cast<double>(n - 1)) : 0, "the deviation of " + what);
 
   Histogram& h = s.histogram;
   h.low = s.worst_min;
   h.high = s.worst_max;
-  const double w = (h.high - h.low) / kHistogramBins;
+  const double w = Finite((h.high - h.low) / kHistogramBins, "the histogram bin width of " + what);
   std::array<double, kHistogramBins> edge{};  // edge[k] = low + k * w, the lower edge of bin k
-  for (int k = 0; k < kHistogramBins; ++k) edge[k] = h.low + k * w;
+  for (int k = 0; k < kHistogramBins; ++k) edge[k] = Finite(h.low + k * w, "a histogram edge of " + what);
   for (double x : draws) {
     // The last edge not above x; the first bin takes what lies below its edge.
     const auto above = std::upper_bound(edge.begin() + 1, edge.end(), x);
@@ -123,15 +125,15 @@ ToleranceReport RunTolerance(FieldSet& fields, const Parameters& p, Draws* draws
         x[i] = nominal[i] * (1 + tol[i] * ClippedNormal(rng));
         if (i == kL) vb = vb_min + (vb_max - vb_min) * rng.Uniform();
       }
-      io[draw] = IoAt(x, vb, k);
-      vo[draw] = VoAt(x, k);
+      io[draw] = Finite(IoAt(x, vb, k), "the CC point of a draw");
+      vo[draw] = Finite(VoAt(x, k), "Vo of a draw");
       const double io_error_pct = std::fabs(io[draw] - io_target) / io_target * 100;
       const double vo_error_pct = std::fabs(vo[draw] - vo_target) / vo_target * 100;
       if (io_error_pct <= p[Param::cc_window_pct] && vo_error_pct <= p[Param::vo_window_pct]) ++inside;
     }
     report.yield_pct = static_cast<double>(inside) / static_cast<double>(io.size()) * 100;
-    Describe(io, report.io);
-    Describe(vo, report.vo);
+    Describe(io, report.io, "the CC point");
+    Describe(vo, report.vo, "Vo");
     if (draws) *draws = {std::move(io), std::move(vo)};
   } catch (const NotComputed& missing) {
     return {missing.reason, report.samples, report.seed, {}, {}, 0};

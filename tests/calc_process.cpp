@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,7 +76,8 @@ int InputDescriptor(const CalcStdin& input, CalcInput from) {
 
 }  // namespace
 
-CalcRun RunCalc(const std::vector<std::string>& arguments, const CalcStdin& input, CalcInput from, CalcOutput to) {
+CalcRun RunCalc(const std::vector<std::string>& arguments, const CalcStdin& input, CalcInput from, CalcOutput to,
+                const CalcLimits& limits) {
   const int in = InputDescriptor(input, from);
   const int err = UnnamedFile();
   int out = -1;
@@ -112,7 +114,13 @@ CalcRun RunCalc(const std::vector<std::string>& arguments, const CalcStdin& inpu
 
   const pid_t child = fork();
   if (child == 0) {
+    setpgid(0, 0);  // a group of its own, so that a kill reaches the runner's child too
     if (to == CalcOutput::ClosedPipe) signal(SIGPIPE, SIG_IGN);  // an ignored signal stays ignored across exec
+    if (limits.file_size_bytes != 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit size{limits.file_size_bytes, limits.file_size_bytes};
+      setrlimit(RLIMIT_FSIZE, &size);
+    }
     dup2(in, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
@@ -120,6 +128,7 @@ CalcRun RunCalc(const std::vector<std::string>& arguments, const CalcStdin& inpu
     execve(argv[0], argv.data(), environment.data());
     _exit(127);
   }
+  setpgid(child, child);  // as the child does itself: whichever comes first
   close(in);
   if (to != CalcOutput::File) close(out);
 
@@ -131,7 +140,15 @@ CalcRun RunCalc(const std::vector<std::string>& arguments, const CalcStdin& inpu
     close(pipe_ends[0]);
   }
   int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  const auto deadline = std::chrono::steady_clock::now() + limits.kill_after;
+  for (;;) {
+    const pid_t done = waitpid(child, &status, WNOHANG);
+    if (done == child || (done < 0 && errno != EINTR)) break;
+    if (std::chrono::steady_clock::now() >= deadline && !run.killed) {
+      kill(-child, SIGKILL);
+      run.killed = true;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   run.status = WIFEXITED(status) && WEXITSTATUS(status) < 128 ? WEXITSTATUS(status) : -1;
   const std::string peak_text = ReadFile(peak);

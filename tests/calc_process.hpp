@@ -4,6 +4,7 @@
 // running in parallel share nothing.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -35,15 +36,23 @@ struct CalcStdin {
   std::string after;
 };
 
+// What the process may use. Every run ends by kill_after at the latest, so
+// that a process that hangs fails its test instead of stopping the suite.
+struct CalcLimits {
+  std::chrono::milliseconds kill_after{60'000};  // then SIGKILL to the process and its children
+  std::size_t file_size_bytes = 0;               // RLIMIT_FSIZE, SIGXFSZ ignored (EFBIG); 0: none
+};
+
 struct CalcRun {
   int status = -1;  // the exit status, -1 when the process did not exit
   std::string out;
   std::string err;
   long peak_kib = 0;  // the process's peak resident memory, measured apart from the test's own
+  bool killed = false;  // kill_after ran out
 };
 
 CalcRun RunCalc(const std::vector<std::string>& arguments, const CalcStdin& input, CalcInput from = CalcInput::Text,
-                CalcOutput to = CalcOutput::File);
+                CalcOutput to = CalcOutput::File, const CalcLimits& limits = {});
 inline CalcRun RunCalc(const std::vector<std::string>& arguments, const std::string& input = "") {
   return RunCalc(arguments, CalcStdin{input, "", 0, ""});
 }

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -96,16 +98,16 @@ TEST(DesignFile, NumberTextsMoveToTheCurrentSeparator) {
     const char* entry;  // the decimal_separator entry's JSON, or nullptr for none
     char current;
     const char* vo;  // fields.Vo in the file
-    const char* lp_tol;  // params.lp_tol_pct in the file
+    const char* vf;  // fields.Vf in the file
     const char* vo_read;
-    const char* lp_tol_read;
+    const char* vf_read;
   };
   const Case cases[] = {
       {"same separator", R"(".")", '.', "0.1", "7.5", "0.1", "7.5"},
       {"comma to point", R"(",")", '.', "0,1", "1,5E-3", "0.1", "1.5E-3"},
       {"point to comma", R"(".")", ',', "-0.1", ".5", "-0,1", ",5"},
       {"a whole number has nothing to move", R"(",")", '.', "12", "1E2", "12", "1E2"},
-      {"not a number with the file's separator", R"(",")", '.', "0.1", "1,2,3", "0.1", "1,2,3"},
+      {"no number with either separator", R"(",")", '.', "0;1", "1,2,3", "0;1", "1,2,3"},
       {"words stay words", R"(",")", '.', "八十五,5", "x,5", "八十五,5", "x,5"},
       {"another separator", R"(";")", ',', "2;5", "7;5", "2,5", "7,5"},
       {"no entry: the current separator", nullptr, ',', "0.1", "7,5", "0.1", "7,5"},
@@ -114,26 +116,74 @@ TEST(DesignFile, NumberTextsMoveToTheCurrentSeparator) {
     SetDecimalSeparator(c.current);
     std::string text = R"({"format": "psr-designer-design", "version": 1, )";
     if (c.entry) text += std::string(R"("decimal_separator": )") + c.entry + ", ";
-    text += std::string(R"("fields": {"Vo": ")") + c.vo + R"("}, "params": {"lp_tol_pct": ")" + c.lp_tol + R"("}})";
+    text += std::string(R"("fields": {"Vo": ")") + c.vo + R"(", "Vf": ")" + c.vf + R"("}})";
     const auto parsed = ParseDesign(text, "sep.json");
     ASSERT_TRUE(std::holds_alternative<DesignWords>(parsed)) << c.name << ": " << std::get<DesignFileError>(parsed).message;
     EXPECT_EQ(std::get<DesignWords>(parsed).words,
-              (std::vector<std::string>{std::string("Vo=") + c.vo_read, std::string("lp_tol_pct=") + c.lp_tol_read}))
+              (std::vector<std::string>{std::string("Vo=") + c.vo_read, std::string("Vf=") + c.vf_read}))
         << c.name;
   }
+  // Parameters move alike, and are checked as the words that set them.
+  SetDecimalSeparator('.');
+  const auto params = ParseDesign(
+      R"({"format": "psr-designer-design", "version": 1, "decimal_separator": ",", "params": {"lp_tol_pct": "7,5"}})",
+      "params.json");
+  ASSERT_TRUE(std::holds_alternative<DesignWords>(params));
+  EXPECT_EQ(std::get<DesignWords>(params).words, std::vector<std::string>{"lp_tol_pct=7.5"});
   SetDecimalSeparator('.');
 }
 
+// A text that is no number with the file's separator but one with the
+// reader's would change its meaning on the way ("3,000" saved under '.' as a
+// text reads as 3 under ','): the file is refused, naming the entry, both
+// separators and how to open it.
+TEST(DesignFile, ANumberOnlyWithTheReadersSeparatorIsRefused) {
+  const struct {
+    const char* name;
+    const char* file_separator;
+    char current;
+    const char* bm;
+    const char* says;  // nullptr: read as it is
+  } cases[] = {
+      {"a thousands comma under ','", ".", ',', "3,000",
+       "entry 'fields.Bm': '3,000' is no number with the file's decimal separator '.' but would read as one with ',', "
+       "which changes its meaning; open the file with the separator '.' (--decimal-separator=.)"},
+      {"a point under '.'", ",", '.', "3.5", "'3.5' is no number with the file's decimal separator ','"},
+      {"no number with either", ".", ',', "3,000,5", nullptr},
+      {"a number with both", ".", ',', "3000", nullptr},
+  };
+  for (const auto& c : cases) {
+    SetDecimalSeparator(c.current);
+    const auto parsed = ParseDesign(std::string(R"({"format": "psr-designer-design", "version": 1, "decimal_separator": ")") +
+                                        c.file_separator + R"(", "fields": {"Bm": ")" + c.bm + R"("}})",
+                                    "sep.json");
+    SetDecimalSeparator('.');
+    if (c.says) {
+      ASSERT_TRUE(std::holds_alternative<DesignFileError>(parsed)) << c.name;
+      EXPECT_NE(std::get<DesignFileError>(parsed).message.find(c.says), std::string::npos)
+          << c.name << ": " << std::get<DesignFileError>(parsed).message;
+    } else {
+      ASSERT_TRUE(std::holds_alternative<DesignWords>(parsed)) << c.name;
+      EXPECT_EQ(std::get<DesignWords>(parsed).words, std::vector<std::string>{std::string("Bm=") + c.bm}) << c.name;
+    }
+  }
+}
+
+// psr-calc keeps the default texts, written with '.', under ','; a design
+// saved so opens under ',' again, and under '.' it is refused rather than
+// turning texts that stopped the design into numbers.
 TEST(DesignFile, SavedFileNamesItsSeparator) {
   SetDecimalSeparator(',');
   MemoryFieldSet fields;
   const std::string text = DesignAsJson(fields, {});
+  const auto comma = ParseDesign(text, "comma.json");
   SetDecimalSeparator('.');
   EXPECT_NE(text.find("\"version\": 1,\n  \"decimal_separator\": \",\",\n  \"fields\""), std::string::npos) << text;
-  // Read under '.', the defaults' comma texts are numbers again.
-  const auto parsed = ParseDesign(text, "comma.json");
-  ASSERT_TRUE(std::holds_alternative<DesignWords>(parsed));
-  EXPECT_EQ(std::get<DesignWords>(parsed).words[static_cast<int>(Field::Vf)], "Vf=" + fields.ReadText(Field::Vf));
+  ASSERT_TRUE(std::holds_alternative<DesignWords>(comma));
+  EXPECT_EQ(std::get<DesignWords>(comma).words[static_cast<int>(Field::Vf)], "Vf=" + fields.ReadText(Field::Vf));
+  const auto point = ParseDesign(text, "comma.json");
+  ASSERT_TRUE(std::holds_alternative<DesignFileError>(point));
+  EXPECT_NE(std::get<DesignFileError>(point).message.find("entry 'fields.Io': '2.4' is no number"), std::string::npos);
 }
 
 class PsrCalcDesignFiles : public TempDirTest {
@@ -199,7 +249,8 @@ TEST_F(PsrCalcDesignFiles, DesignsTravelBetweenSeparators) {
 
 TEST_F(PsrCalcDesignFiles, BadFilesAndUsesAreUsageErrors) {
   File("broken.json", R"({"format": "psr-designer-design", "version": 1, "fields": {"Vx": "5"}})");
-  File("param.json", R"({"format": "psr-designer-design", "version": 1, "params": {"no_such_param": "5"}})");
+  File("good.json", R"({"format": "psr-designer-design", "version": 1})");
+  File("profile.json", "{}");
   File("sign.json", R"({"format": "psr-designer-design", "version": 1, "decimal_separator": "-"})");
   struct Case {
     std::vector<std::string> arguments;
@@ -207,12 +258,17 @@ TEST_F(PsrCalcDesignFiles, BadFilesAndUsesAreUsageErrors) {
   };
   const Case cases[] = {
       {{"--design=" + Path("broken.json")}, "'fields.Vx'"},
-      {{"--design=" + Path("param.json")}, "'params.no_such_param'"},
       {{"--design=" + Path("sign.json")}, "design file '" + Path("sign.json") + "': entry 'decimal_separator'"},
-      {{"--design=" + Path("missing.json")}, "cannot be read"},
-      {{"--save-design=" + Path("no-folder/d.json")}, "cannot be written"},
+      {{"--design=" + Path("missing.json")}, "cannot be read: No such file or directory"},
       {{"--jsonl", "--design=" + Path("broken.json")}, "--jsonl"},
       {{"--design"}, "needs a value, as in --design=FILE"},
+      {{"--design=" + Path("good.json"), "--design=" + Path("good.json")}, "--design is given twice"},
+      {{"--profile=" + Path("profile.json"), "--profile=" + Path("profile.json")}, "--profile is given twice"},
+      {{"--save-design=" + Path("a.json"), "--save-design=" + Path("b.json")}, "--save-design is given twice"},
+      {{"--max-file-bytes=100", "design"}, "--max-file-bytes limits the files that --design and --profile read"},
+      {{"--max-file-bytes=0", "--design=" + Path("good.json")}, "bad file length '0'"},
+      {{"--max-file-bytes=10", "--design=" + Path("good.json")}, "larger than 10 bytes: not read"},
+      {{"--max-file-bytes=10", "--profile=" + Path("broken.json")}, "profile '" + Path("broken.json") + "': larger"},
   };
   for (const Case& c : cases) {
     const CalcRun run = Run(c.arguments);
@@ -220,6 +276,76 @@ TEST_F(PsrCalcDesignFiles, BadFilesAndUsesAreUsageErrors) {
     EXPECT_NE(run.err.find(c.says), std::string::npos) << c.arguments.back() << ": " << run.err;
     EXPECT_EQ(run.out, "") << c.arguments.back();
   }
+  EXPECT_FALSE(std::filesystem::exists(Path("a.json")));
+}
+
+// The hostile files of tests/data/hostile_designs.json, which the browser
+// tests give the page's reader too: each refused with exit status 2 and a
+// message that names the file and the entry, or opened.
+TEST_F(PsrCalcDesignFiles, HostileFilesAreRefusedNamingTheEntry) {
+  std::ifstream table_file(PSR_HOSTILE_DESIGNS);
+  const nlohmann::json table = nlohmann::json::parse(table_file);
+  ASSERT_FALSE(table["cases"].empty());
+  std::filesystem::create_directory(Path("folder"));
+  for (const nlohmann::json& c : table["cases"]) {
+    const std::string name = c["name"];
+    SCOPED_TRACE(name);
+    std::string path;
+    if (c.contains("path")) {
+      path = c["path"] == "folder" ? Path("folder") : c["path"].get<std::string>();
+    } else {
+      std::string bytes;
+      if (c.contains("hex")) {
+        const std::string hex = c["hex"];
+        for (std::size_t k = 0; k + 1 < hex.size(); k += 2) bytes += static_cast<char>(std::stoi(hex.substr(k, 2), nullptr, 16));
+      } else {
+        bytes = c["text"];
+      }
+      if (c.contains("padded_to_bytes")) bytes.resize(c["padded_to_bytes"].get<std::size_t>(), ' ');
+      path = File("case.json", bytes);
+    }
+    const bool profile = c.value("profile", false);
+    const CalcRun run = RunCalc({"--decimal-separator=" + c.value("separator", std::string(".")),
+                                 (profile ? "--profile=" : "--design=") + path},
+                                CalcStdin{}, CalcInput::Text, CalcOutput::File, {std::chrono::milliseconds(30'000)});
+    ASSERT_FALSE(run.killed);
+    if (c.value("opens", false)) {
+      EXPECT_EQ(run.status, 0) << run.err;
+      continue;
+    }
+    EXPECT_EQ(run.status, 2);
+    const std::string prefix = std::string(profile ? "psr-calc: profile '" : "psr-calc: design file '") + path + "': ";
+    EXPECT_EQ(run.err.rfind(prefix, 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(c["says"].get<std::string>()), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_LT(run.peak_kib, 200 * 1024) << "a refused file is not held whole more than once";
+  }
+}
+
+// A profile's whole numbers are read exactly and saved as their exact
+// integer texts: the largest seed travels through a profile and a design
+// file and gives the same tolerance report.
+TEST_F(PsrCalcDesignFiles, SeedsAndCountsRoundTripExactly) {
+  const std::string profile = File("p.json", R"({"mc_seed": "9007199254740991", "mc_samples": "2e3", "keep": "3.0"})");
+  const CalcRun first = Run({"--json", "--profile=" + profile, "design", "tolerance", "--save-design=" + Path("d.json")});
+  ASSERT_EQ(first.status, 0) << first.err;
+  const std::string saved = Read("d.json");
+  EXPECT_NE(saved.find("\"mc_seed\": \"9007199254740991\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\"mc_samples\": \"2000\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\"keep\": \"3\""), std::string::npos) << saved;
+  const CalcRun again = Run({"--json", "--design=" + Path("d.json"), "tolerance"});
+  ASSERT_EQ(again.status, 0) << again.err;
+  const nlohmann::json report = nlohmann::json::parse(first.out)["tolerance"];
+  EXPECT_EQ(report["seed"], "9007199254740991");
+  EXPECT_EQ(nlohmann::json::parse(again.out)["tolerance"], report);
+  // Words too: written as typed when exact, refused when not.
+  const CalcRun words = Run({"mc_samples=1e3", "mc_seed=+12", "--save-design=" + Path("w.json")});
+  ASSERT_EQ(words.status, 0) << words.err;
+  EXPECT_NE(Read("w.json").find("\"mc_samples\": \"1000\""), std::string::npos);
+  EXPECT_NE(Read("w.json").find("\"mc_seed\": \"12\""), std::string::npos);
+  const CalcRun above = Run({"mc_seed=9007199254740993", "tolerance"});
+  EXPECT_EQ(above.status, 2);
+  EXPECT_NE(above.err.find("must be a whole number from 0 to 9007199254740992"), std::string::npos) << above.err;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "design_file_properties.hpp"
 #include "number_text_properties.hpp"
 #include "word_sequence_properties.hpp"
 
@@ -40,5 +41,7 @@ void ReplayKeptInputs(const std::string& target, Check check) {
 TEST(FuzzRegressions, NumberText) { ReplayKeptInputs("number_text", psr::fuzz::CheckNumberText); }
 
 TEST(FuzzRegressions, WordSequence) { ReplayKeptInputs("word_sequence", psr::fuzz::CheckWordSequence); }
+
+TEST(FuzzRegressions, DesignFile) { ReplayKeptInputs("design_file", psr::fuzz::CheckDesignFile); }
 
 }  // namespace

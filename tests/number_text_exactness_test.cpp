@@ -306,6 +306,7 @@ TEST(WritingInPlace, NonFiniteValuesHaveNamesNotDigits) {
       {{0x8000000000000001, 0x7FFF}, "NAN"},  // signaling NaN
       {{0x4000000000000000, 0x3FFF}, "NAN"},  // unnormal: the x87 takes it for an invalid operand
       {{0x0000000000000001, 0xFFFF}, "NAN"},  // pseudo-NaN
+      {{0x0000000000000000, 0xFFFF}, "-INF"},  // pseudo-infinity: no bits below the integer bit
   };
   for (const Case& c : cases) EXPECT_EQ(FormatDecimal(c.x, '.'), c.text) << ExtendedHex(c.x);
 }

@@ -180,6 +180,33 @@ TEST_F(NumberToText, CommaSeparator) {
   EXPECT_EQ(FloatToStr(100.0), "100");
 }
 
+// A value without digits is named at once, never sent into the digit loop
+// (where scaling an infinity by ten never ends), and its name reads as no
+// number under either separator.
+TEST_F(NumberToText, InfinitiesAndNaNsAreNamedAndReadAsNoNumber) {
+  const struct {
+    const char* name;
+    Extended x;
+    const char* text;
+  } cases[] = {
+      {"infinity", ExtInfinity(false), "INF"},
+      {"negative infinity", ExtInfinity(true), "-INF"},
+      {"the default NaN", kExtDefaultNaN, "NAN"},
+      {"a quiet NaN of positive sign", Extended{0xC000000000000001, 0x7FFF}, "NAN"},
+      {"a signalling NaN", Extended{0x8000000000000001, 0x7FFF}, "NAN"},
+      {"a double's infinity", ExtFromDouble(HUGE_VAL), "INF"},
+      {"a double's NaN", ExtFromDouble(std::nan("")), "NAN"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (char separator : {'.', ','}) {
+      EXPECT_EQ(FormatDecimal(c.x, separator), c.text);
+      EXPECT_FALSE(ParseDecimal(c.text, separator).has_value());
+    }
+  }
+  EXPECT_EQ(FloatToStr(-HUGE_VAL), "-INF");
+}
+
 TEST_F(NumberToText, WrittenTextReadsBackToNearlyTheSameValue) {
   // Fifteen digits cannot hold every double, but what is written must read
   // back within half a unit of the fifteenth digit.

@@ -13,16 +13,19 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <initializer_list>
 
 int main(int argc, char** argv) {
   constexpr int kReportFd = 3;
   if (argc < 2) return 125;
   fcntl(kReportFd, F_SETFD, FD_CLOEXEC);  // the command does not inherit the report
-  // An ignored SIGPIPE is ignored again, explicitly: under user-mode
-  // emulation (qemu) the emulator's own handler stands in for it and would
-  // fall back to the default when the command is started.
-  struct sigaction pipe_action {};
-  if (sigaction(SIGPIPE, nullptr, &pipe_action) == 0 && pipe_action.sa_handler == SIG_IGN) signal(SIGPIPE, SIG_IGN);
+  // An ignored SIGPIPE or SIGXFSZ is ignored again, explicitly: under
+  // user-mode emulation (qemu) the emulator's own handler stands in for it
+  // and would fall back to the default when the command is started.
+  for (int signal_number : {SIGPIPE, SIGXFSZ}) {
+    struct sigaction action {};
+    if (sigaction(signal_number, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) signal(signal_number, SIG_IGN);
+  }
   const pid_t child = fork();
   if (child < 0) return 126;
   if (child == 0) {

@@ -64,6 +64,11 @@ TEST(Parameters, BadTextsAndSenselessValuesAreRefusedWithTheirReason) {
       {Param::mc_samples, "1E300", "1 to 1000000"},
       {Param::mc_seed, "-1", "0 to 9007199254740992"},
       {Param::mc_seed, "0.5", "0 to 9007199254740992"},
+      {Param::mc_seed, "9007199254740993", "0 to 9007199254740992"},  // would round to 2^53
+      {Param::mc_seed, "1.00000000000000000001", "0 to 9007199254740992"},  // would round to 1
+      {Param::mc_seed, "1E-400", "0 to 9007199254740992"},
+      {Param::mc_seed, "1E400", "0 to 9007199254740992"},
+      {Param::keep, "3.5E0", "1 to 1000"},
       {Param::series, "12", "24, 48, 96 or 192"},
       {Param::rs_series, "96.5", "24, 48, 96 or 192"},
       {Param::lp_digits, "0", "1 to 15"},
@@ -90,6 +95,37 @@ TEST(Parameters, EdgesOfTheRulesAndTheSeparatorAreAccepted) {
   EXPECT_EQ(p.Set(Param::eta_x_pct, "100", '.'), std::nullopt);
   EXPECT_EQ(p.Set(Param::t_on_min_us, "0,45", ','), std::nullopt);
   EXPECT_EQ(p[Param::t_on_min_us], 0.45);
+}
+
+// Whole numbers are read on their digits, exactly, in any form that is a
+// number text, and written back as plain integers.
+TEST(Parameters, WholeNumbersAreExactAndWrittenAsIntegers) {
+  const struct {
+    Param param;
+    const char* text;
+    char separator;
+    const char* written;
+  } cases[] = {
+      {Param::mc_seed, "9007199254740991", '.', "9007199254740991"},
+      {Param::mc_seed, "9007199254740992", '.', "9007199254740992"},
+      {Param::mc_seed, "9.007199254740991E15", '.', "9007199254740991"},
+      {Param::mc_seed, " +42 ", '.', "42"},
+      {Param::mc_seed, "-0", '.', "0"},
+      {Param::mc_seed, "0.000E5", '.', "0"},
+      {Param::mc_samples, "1e4", '.', "10000"},
+      {Param::mc_samples, "10000.0", '.', "10000"},
+      {Param::mc_samples, "1000000", '.', "1000000"},
+      {Param::keep, "0,03E2", ',', "3"},
+      {Param::series, "9,6E1", ',', "96"},
+      {Param::lp_digits, "015", '.', "15"},
+  };
+  for (const auto& c : cases) {
+    Parameters p;
+    ASSERT_EQ(p.Set(c.param, c.text, c.separator), std::nullopt) << c.text;
+    EXPECT_EQ(p.Text(c.param), c.written) << c.text;
+  }
+  Parameters p;
+  EXPECT_EQ(p.Text(Param::t_on_min_us), "0.3");  // the others as number texts
 }
 
 TEST(Parameters, ConductionMustEndWithinOneHalfCycle) {

@@ -142,6 +142,15 @@ compare "sign-off with commas" /dev/null --decimal-separator=, Io=2,4 Vf=0,1 Vth
   zLp=1,4 zRs=1,1 t_on_min_us=0,45 design snap check tolerance
 compare "sign-off --jsonl on random designs" "$signoff_table" --jsonl
 compare "sign-off --jsonl --explain on random designs" "$signoff_table" --jsonl --explain
+# Figures at the ends of the double range, computed or not computed alike;
+# whole-number parameters in a saved design.
+extremes="$build/signoff-extremes.jsonl"
+jq -c '.cases[].words' tests/data/signoff_extremes.json >"$extremes"
+compare "sign-off at extreme magnitudes" "$extremes" --jsonl
+compare "sign-off at extreme magnitudes, plain" /dev/null design b_max_g=5e-324 snap clamp_ratio=1e308 check \
+  Vo=1e160 tolerance
+compare "a saved design" /dev/null --save-design=/dev/stdout mc_samples=1e4 mc_seed=9007199254740991 keep=3.0 \
+  design snap
 jq -r '.design.results, .verification.results | to_entries[] | "\(.key)=\(.value)"' tests/data/worked_examples.json \
   >"$build/worked-examples.txt"
 LC_ALL=C "${qemu[@]}" "$calc.aarch64" design verify | grep -Fxf "$build/worked-examples.txt" |

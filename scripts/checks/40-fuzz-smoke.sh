@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# A short fuzzing run: both libFuzzer targets side by side for
+# A short fuzzing run: the three libFuzzer targets side by side for
 # $PSR_FUZZ_SMOKE_SECONDS (45) seconds each, from the seeds and the kept
-# inputs, through fuzz/run.sh. Whatever they find fails the check and is left
-# in fuzz/regressions/<target>/ for the regression test.
+# inputs, through fuzz/run.sh, which limits each input to a few seconds
+# ($PSR_FUZZ_INPUT_SECONDS, 5) so that a hang is a finding. Whatever they find
+# fails the check and is left in fuzz/regressions/<target>/ for the
+# regression test.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 started=$SECONDS

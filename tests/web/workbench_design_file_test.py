@@ -6,7 +6,6 @@ import json
 import pathlib
 import subprocess
 import tempfile
-import time
 import urllib.parse
 
 from devtools import Browser
@@ -21,16 +20,6 @@ class DesignFileTest(PageTest):
             self.browser.type_into(f'[data-field="{name}"]', text)
         self.browser.click('[data-action="design"]')
         return self.fields(), self.params()
-
-    def save(self, folder):
-        """Clicks save and waits for the download; returns its path."""
-        self.browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=folder)
-        self.browser.click("#save-design")
-        saved = pathlib.Path(folder) / "design.psr.json"
-        deadline = time.monotonic() + 10
-        while not saved.exists() and time.monotonic() < deadline:
-            time.sleep(0.05)
-        return saved
 
     def test_saved_design_opens_to_the_same_texts(self):
         fields, params = self.type_changes()
@@ -50,18 +39,12 @@ class DesignFileTest(PageTest):
             saved = self.save(folder)
             again = pathlib.Path(folder) / "again.json"
             run = subprocess.run([str(CALC), "--decimal-separator=.", "--json", f"--design={saved}",
-                                  f"--save-design={again}"], capture_output=True, text=True)
+                                  f"--save-design={again}"], capture_output=True, text=True, timeout=60)
             if "unknown field 'line_hz'" in run.stderr:
                 self.skipTest("this psr-calc knows no sign-off parameters")
             self.assertEqual(run.returncode, 0, run.stderr)
             self.assertEqual(json.loads(run.stdout), fields)
             self.assertEqual(again.read_bytes(), saved.read_bytes())
-
-    def open_file(self, path):
-        document = self.browser.call("DOM.getDocument")
-        node = self.browser.call("DOM.querySelector", nodeId=document["root"]["nodeId"], selector="#design-file")
-        self.browser.call("DOM.setFileInputFiles", nodeId=node["nodeId"], files=[str(path)])
-        self.browser.wait_for(f"{READ_STATUS}.includes('{path.name}')")
 
     def test_broken_design_files_change_nothing(self):
         cases = [
@@ -82,10 +65,6 @@ class DesignFileTest(PageTest):
                     self.assertIn(entry, self.status())
                     self.assertEqual((self.fields(), self.params()), before)
 
-    def set_separator(self, separator):
-        self.browser.evaluate("(() => { const s = document.getElementById('separator'); s.value = '%s';"
-                              " s.dispatchEvent(new Event('change')); })()" % separator)
-
     def test_number_texts_move_to_the_page_separator(self):
         # (name, the file's decimal_separator or None, the page's, file texts, texts the page shows)
         cases = [
@@ -99,8 +78,10 @@ class DesignFileTest(PageTest):
             for name, entry, page, texts, shown in cases:
                 with self.subTest(name):
                     self.set_separator(page)
+                    # A parameter must read as one, as psr-calc checks it.
+                    numeric = name in ("same separator", "comma to point", "point to comma")
                     design = {"format": "psr-designer-design", "version": 1, "fields": texts,
-                              "params": {"lp_tol_pct": texts["Vf"]}}
+                              "params": {"lp_tol_pct": texts["Vf"]} if numeric else {}}
                     if entry is not None:
                         design["decimal_separator"] = entry
                     path = pathlib.Path(folder) / f"{name.replace(' ', '-').replace(':', '')}.json"
@@ -108,7 +89,8 @@ class DesignFileTest(PageTest):
                     self.open_file(path)
                     fields = self.fields()
                     self.assertEqual({n: fields[n] for n in shown}, shown)
-                    self.assertEqual(self.params()["lp_tol_pct"], shown["Vf"])
+                    if numeric:
+                        self.assertEqual(self.params()["lp_tol_pct"], shown["Vf"])
                     link = self.browser.evaluate("location.href")
                     self.assertIn(urllib.parse.quote(f'"decimal_separator":"{page}"', safe=""), link)
 

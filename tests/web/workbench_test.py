@@ -9,6 +9,7 @@ import json
 import os
 import pathlib
 import subprocess
+import time
 import unittest
 
 from devtools import Browser
@@ -42,7 +43,7 @@ READ_REPORT = """(() => {
 def psr_calc_answer(words):
     """psr-calc --jsonl's answer to one line of words, with '.' as the separator."""
     run = subprocess.run([str(CALC), "--decimal-separator=.", "--jsonl"], input=json.dumps(words) + "\n",
-                         capture_output=True, text=True, check=True)
+                         capture_output=True, text=True, check=True, timeout=60)
     return json.loads(run.stdout)
 
 
@@ -50,7 +51,7 @@ def psr_calc_stops(words):
     """The "stopped" entry psr-calc --jsonl --explain gives for the words, or
     None when this psr-calc cannot explain."""
     run = subprocess.run([str(CALC), "--decimal-separator=.", "--explain", "--jsonl"], input=json.dumps(words) + "\n",
-                         capture_output=True, text=True)
+                         capture_output=True, text=True, timeout=60)
     if run.returncode == 2 and "--explain" in run.stderr:
         return None
     return json.loads(run.stdout).get("stopped", [])
@@ -74,6 +75,26 @@ class PageTest(unittest.TestCase):
 
     def fields(self):
         return json.loads(self.browser.evaluate(READ_FIELDS))
+
+    def save(self, folder):
+        """Clicks save and waits for the download; returns its path."""
+        self.browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=folder)
+        self.browser.click("#save-design")
+        saved = pathlib.Path(folder) / "design.psr.json"
+        deadline = time.monotonic() + 10
+        while not saved.exists() and time.monotonic() < deadline:
+            time.sleep(0.05)
+        return saved
+
+    def open_file(self, path):
+        document = self.browser.call("DOM.getDocument")
+        node = self.browser.call("DOM.querySelector", nodeId=document["root"]["nodeId"], selector="#design-file")
+        self.browser.call("DOM.setFileInputFiles", nodeId=node["nodeId"], files=[str(path)])
+        self.browser.wait_for(f"{READ_STATUS}.includes('{path.name}')")
+
+    def set_separator(self, separator):
+        self.browser.evaluate("(() => { const s = document.getElementById('separator'); s.value = '%s';"
+                              " s.dispatchEvent(new Event('change')); })()" % separator)
 
     def params(self):
         return json.loads(self.browser.evaluate(READ_PARAMS))
@@ -116,7 +137,7 @@ class WorkedExampleTest(PageTest):
         self.browser.click('[data-action="design"]')
         run = subprocess.run([str(CALC), "--decimal-separator=,", "--json", "Vf=0,1", "Io=2,4", "Vthoc=0,75",
                               "Vref=4,05", "Vocc=0,15", "zLp=1,4", "zRs=1,1", "design"],
-                             capture_output=True, text=True, check=True)
+                             capture_output=True, text=True, check=True, timeout=60)
         self.assertEqual(self.fields(), json.loads(run.stdout))
 
 

@@ -27,6 +27,15 @@
   // A text written with the separator from, as the current separator writes
   // it when it is a number; any other text as it is.
   workbench.withCurrentSeparator = (text, from) => module.withCurrentSeparator(text, from);
+  // Whether that move would change what the text means (no number with
+  // from, one with the current separator): such a text must not move.
+  workbench.changesMeaning = (text, from) => module.changesMeaning(text, from);
+  // psr-calc's reader of design files on the bytes (a Uint8Array, passed as
+  // they are) or a text: {"words": [...]} or {"error": "..."} as JSON.
+  workbench.readDesignBytes = (bytes) => module.readDesign(bytes);
+  workbench.moduleMaxFileBytes = () => module.maxFileBytes();
+  // Why psr-calc would refuse the word NAME=TEXT, or '' when it takes it.
+  workbench.wordError = (word) => module.wordError(word);
 
   // The answer to the words: the fields (46 texts), the reports asked for,
   // or an error message. Returns {fields, reports, error}.

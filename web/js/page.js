@@ -116,14 +116,68 @@
   const fieldInput = (name) => document.querySelector(`[data-field="${name}"]`);
   const paramInput = (name) => document.querySelector(`[data-param="${name}"]`);
 
-  workbench.fieldTexts = () => Object.fromEntries(workbench.fieldNames.map((n) => [n, fieldInput(n).value]));
-  workbench.paramTexts = () => Object.fromEntries(workbench.parameterNames.map((n) => [n, paramInput(n).value]));
+  // The texts that a box cannot show as they are: a one-line box drops line
+  // breaks, so the text from a file or link is kept here while the box
+  // shows it without them, and a save gives it back unchanged.
+  const exactTexts = new Map();
+  const shownAs = (text) => text.replace(/[\r\n]/g, '');
+  function setText(input, text) {
+    input.value = text;
+    if (input.value === text) exactTexts.delete(input);
+    else exactTexts.set(input, text);
+  }
+  function textOf(input) {
+    const exact = exactTexts.get(input);
+    return exact !== undefined && input.value === shownAs(exact) ? exact : input.value;
+  }
+
+  workbench.fieldTexts = () => Object.fromEntries(workbench.fieldNames.map((n) => [n, textOf(fieldInput(n))]));
+  workbench.paramTexts = () => Object.fromEntries(workbench.parameterNames.map((n) => [n, textOf(paramInput(n))]));
 
   function writeDesign(design) {
-    for (const [name, text] of Object.entries(design.fields)) fieldInput(name).value = text;
-    for (const [name, text] of Object.entries(design.params || {})) paramInput(name).value = text;
+    for (const [name, text] of Object.entries(design.fields)) setText(fieldInput(name), text);
+    for (const [name, text] of Object.entries(design.params || {})) setText(paramInput(name), text);
     updateSheet();
     workbench.dropStaleReports({ fields: workbench.fieldTexts(), params: workbench.paramTexts() });
+  }
+
+  // The page's starting design under the current separator: the default
+  // field texts and parameters, each number text moved from '.'.
+  function defaultDesign() {
+    const moved = (texts) => Object.fromEntries(Object.entries(texts).map(([n, t]) => [n, workbench.withCurrentSeparator(t, '.')]));
+    return {
+      fields: moved(workbench.ask([]).fields),
+      params: moved(Object.fromEntries(workbench.parameters.map((p) => [p.name, p.text]))),
+    };
+  }
+
+  // A design from a file or a link starts from the defaults, as psr-calc
+  // does: what the file leaves out is not kept from before.
+  function loadDesign(design) {
+    const start = defaultDesign();
+    writeDesign({ fields: { ...start.fields, ...design.fields }, params: { ...start.params, ...design.params } });
+  }
+
+  // The parameters that psr-calc would read, and the reasons of the others,
+  // whose boxes are marked.
+  function savedParams() {
+    const params = {};
+    const refused = [];
+    for (const [name, text] of Object.entries(workbench.paramTexts())) {
+      const input = paramInput(name);
+      const reason = workbench.wordError(`${name}=${text}`);
+      input.classList.toggle('refused', reason !== '');
+      if (reason !== '') {
+        input.setAttribute('aria-invalid', 'true');
+        input.title = reason;
+        refused.push(`${name}: ${reason}`);
+      } else {
+        input.removeAttribute('aria-invalid');
+        input.removeAttribute('title');
+        params[name] = text;
+      }
+    }
+    return { params, refused };
   }
 
   function say(message, kind) {
@@ -132,8 +186,11 @@
     status.className = `status ${kind || ''}`;
   }
 
+  // The address holds what a save would write.
   function updateAddress() {
-    history.replaceState(null, '', workbench.designFragment(workbench.fieldTexts(), workbench.paramTexts()));
+    const { params, refused } = savedParams();
+    history.replaceState(null, '', workbench.designFragment(workbench.fieldTexts(), params));
+    return refused;
   }
 
   // Sends the page's texts and the word; writes the answer into the page.
@@ -164,8 +221,8 @@
   // rup_kohm, then its verification.
   workbench.useCandidate = function (candidate) {
     const map = { zNp: 'Np', zNs: 'Ns', zNf: 'Nf', zLp: 'Lp', zRs: 'Rs', zRdown: 'Rdown' };
-    for (const [field, key] of Object.entries(map)) fieldInput(field).value = candidate[key];
-    paramInput('rup_kohm').value = candidate.Rup;
+    for (const [field, key] of Object.entries(map)) setText(fieldInput(field), candidate[key]);
+    setText(paramInput('rup_kohm'), candidate.Rup);
     workbench.run('verify');
   };
 
@@ -177,30 +234,46 @@
 
   // The new separator for the calculator, and every text that is a number
   // with the old one rewritten by the calculator's own rules, so that a
-  // switch keeps the design readable; other texts stay as they are.
+  // switch keeps the design readable; other texts stay as they are. A text
+  // that would become a number only by the switch ("3,000" under '.') keeps
+  // the old separator, and the message names its box.
   function switchSeparator(separator) {
     const old = workbench.decimalSeparator();
     workbench.setDecimalSeparator(separator);
-    for (const input of document.querySelectorAll('[data-field], [data-param]')) {
-      input.value = workbench.withCurrentSeparator(input.value, old);
+    const inputs = [...document.querySelectorAll('[data-field], [data-param]')];
+    const changed = inputs.filter((input) => workbench.changesMeaning(textOf(input), old));
+    if (changed.length > 0) {
+      workbench.setDecimalSeparator(old);
+      byId('separator').value = old;
+      const names = changed.map((input) => `${input.dataset.field || input.dataset.param} '${textOf(input)}'`).join(', ');
+      say(`小数点未改 The separator stays '${old}': ${names} would read as a number with '${separator}', which changes its meaning`, 'error');
+      return false;
     }
+    for (const input of inputs) setText(input, workbench.withCurrentSeparator(textOf(input), old));
     byId('separator').value = separator;
     updateSheet();
+    return true;
   }
 
   function saveDesign() {
-    const object = workbench.designObject(workbench.fieldTexts(), workbench.paramTexts());
+    const { params, refused } = savedParams();
+    const object = workbench.designObject(workbench.fieldTexts(), params);
     const blob = new Blob([JSON.stringify(object, null, 2) + '\n'], { type: 'application/json' });
     const link = element('a', { href: URL.createObjectURL(blob), download: 'design.psr.json' });
     document.body.append(link);
     link.click();
     link.remove();
     URL.revokeObjectURL(link.href);
+    if (refused.length > 0) say(`已保存，缺参数 Saved without what psr-calc would refuse: ${refused.join('; ')}`, 'error');
+    else say('已保存 Saved design.psr.json', 'ok');
   }
 
   async function openDesign(file) {
     try {
-      writeDesign(workbench.readDesignText(await file.text()));
+      if (file.size > workbench.maxFileBytes()) {
+        throw new Error(`larger than ${workbench.maxFileBytes()} bytes: not read`);
+      }
+      loadDesign(workbench.readDesignText(new Uint8Array(await file.arrayBuffer())));
       updateAddress();
       say(`打开 Opened ${file.name}`, 'ok');
     } catch (error) {
@@ -236,7 +309,10 @@
   function loadFragment() {
     try {
       const design = workbench.readDesignFragment(location.hash);
-      if (design) writeDesign(design);
+      if (design) {
+        loadDesign(design);
+        say('链接已打开 Opened the design in the address', 'ok');
+      }
       return true;
     } catch (error) {
       say(`链接无效 The design in the address was not loaded: ${error.message}`, 'error');

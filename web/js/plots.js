@@ -22,6 +22,14 @@
 
   const label = (value) => Number(value.toPrecision(4)).toString();
 
+  // Nothing is drawn from a value that is not a finite number (a figure not
+  // computed, a box that holds no number): the drawing is replaced by a line
+  // that names the first such value.
+  function notDrawn(title, values) {
+    const bad = Object.entries(values).find(([, v]) => !Number.isFinite(v));
+    return bad && workbench.element('p', { class: 'reason', text: `${title}: not drawn, ${bad[0]} is not a number` });
+  }
+
   // A frame with axes, ticks and labels; returns the group and the scales.
   function frame(height, x, y, xTitle, yTitle) {
     const plotWidth = kWidth - kMargin.left - kMargin.right;
@@ -73,6 +81,8 @@
     const lo = Math.min(low, window[0]);
     const hi = Math.max(high, window[1]);
     const pad = (hi - lo) * 0.04 || Math.abs(target) * 0.01 || 1;
+    const missing = notDrawn(`${quantity} histogram`, { low, high, [quantity]: target, window: windowPct, counts: counts.reduce((a, b) => a + b, 0) });
+    if (missing) return missing;
     const tallest = Math.max(...counts, 1);
     const unit = quantity === 'Io' ? 'A' : 'V';
     const f = frame(220, [lo - pad, hi + pad], [0, tallest], `${quantity} (${unit})`, 'draws');
@@ -108,6 +118,12 @@
     const us = 1e6;
     const reflected = n('zVor');
     const clamp = vb + p('clamp_ratio') * reflected;
+    // A period needs positive times and currents; each must be a number.
+    const positive = (v) => (v > 0 ? v : NaN);
+    const times = { VB: vb, zLp: inductance, peak: positive(peak * 1.15 * turns), tON: positive(tOn),
+      tDM: positive(tDm), T: positive(tPeriod * us), zn: positive(turns), zVor: reflected, clamp: positive(clamp * 1.15) };
+    const missing = notDrawn(title, times);
+    if (missing) return missing;
     const spike = Math.min(tDm * 0.08, tPeriod * 0.03);
     const x = [0, tPeriod * us];
     const end = tOn + tDm;

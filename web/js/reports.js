@@ -60,6 +60,8 @@
         ...kSnapColumns.map((key) => {
           const td = cell(key, c[key]);
           if (kScreenOnly.has(key)) td.classList.add('screen-only');
+          // A figure not computed shows a dash, with the reason on hovering.
+          if (c.not_computed && key in c.not_computed) Object.assign(td, { textContent: '—', title: c.not_computed[key] });
           return td;
         }),
         cell('failed', c.failed.join(' ')),

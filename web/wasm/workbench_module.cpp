@@ -1,6 +1,7 @@
 // The workbench's one way into the calculator: a JSON array of words in, the
 // answer of the JSON Lines mode out; the decimal separator the texts use and
-// the number rules under it; and the sign-off parameters that the page offers.
+// the number rules under it; the sign-off parameters that the page offers;
+// and psr-calc's own reader of design files.
 #include <emscripten/bind.h>
 
 #include <nlohmann/json.hpp>
@@ -8,10 +9,13 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "decimal_separator.hpp"
 #include "extended.hpp"
 #include "text_to_number.hpp"
+#include "bounded_file.hpp"
+#include "design_file.hpp"
 #include "json_lines.hpp"
 #include "parameters.hpp"
 
@@ -46,6 +50,32 @@ std::string WithCurrentSeparator(const std::string& text, const std::string& fro
   return from.size() == 1 ? psr::WithSeparator(text, from[0], psr::DecimalSeparator()) : text;
 }
 
+// Whether moving the text from the separator from to the current one would
+// change its meaning (no number with from, one with the current).
+bool ChangesMeaning(const std::string& text, const std::string& from) {
+  return from.size() == 1 && psr::ReadsOnlyWith(text, from[0], psr::DecimalSeparator());
+}
+
+// A design file's bytes read as psr-calc reads them: {"words": ["NAME=TEXT",
+// ...]} with the texts under the current separator, or {"error": "why"}
+// naming the entry at fault.
+std::string ReadDesign(const std::string& bytes) {
+  auto read = psr::cli::ReadDesign(bytes);
+  if (const std::string* reason = std::get_if<std::string>(&read)) return nlohmann::json{{"error", *reason}}.dump();
+  return nlohmann::json{{"words", std::get<psr::cli::DesignWords>(read).words}}.dump(
+      -1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// The largest design file psr-calc reads by default, in bytes.
+double MaxFileBytes() { return static_cast<double>(psr::cli::kDefaultMaxFileBytes); }
+
+// Why psr-calc would refuse the word, or "" when it takes it.
+std::string WordError(const std::string& word) {
+  auto parsed = psr::cli::ParseWord(word);
+  const auto* error = std::get_if<psr::cli::WordError>(&parsed);
+  return error ? error->message : "";
+}
+
 // The parameters in table order: [{"name", "text" (the default, with '.'),
 // "unit", "meaning"}, ...].
 std::string Parameters() {
@@ -66,4 +96,8 @@ EMSCRIPTEN_BINDINGS(psr_workbench) {
   emscripten::function("usableSeparator", &UsableSeparator);
   emscripten::function("withCurrentSeparator", &WithCurrentSeparator);
   emscripten::function("parameters", &Parameters);
+  emscripten::function("changesMeaning", &ChangesMeaning);
+  emscripten::function("readDesign", &ReadDesign);
+  emscripten::function("maxFileBytes", &MaxFileBytes);
+  emscripten::function("wordError", &WordError);
 }

@@ -1,0 +1,141 @@
+#include "atomic_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace psr::cli {
+namespace {
+
+// As the kernel allows when it resolves a path.
+constexpr int kMaxLinkDepth = 40;
+constexpr const char* kProcessFiles = "/proc/";
+
+std::string Reason(int error) { return std::strerror(error); }
+
+std::string Folder(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The path with every symbolic link in its last part followed; the links
+// in the folders are left to the kernel.
+std::optional<std::string> FollowLinks(std::string path, std::string& reason, bool& in_place) {
+  for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+      if (errno == ENOENT) return path;  // a new file, or a link to one
+      reason = Reason(errno);
+      return std::nullopt;
+    }
+    if (!S_ISLNK(info.st_mode)) return path;
+    std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : PATH_MAX) + 1, '\0');
+    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+    if (length < 0) {
+      reason = Reason(errno);
+      return std::nullopt;
+    }
+    target.resize(static_cast<std::size_t>(length));
+    path = (target.front() == '/' || path.find('/') == std::string::npos) ? target : Folder(path) + "/" + target;
+    // The process's own descriptors (/dev/stdout is /proc/self/fd/1): their
+    // links name no file that could be replaced.
+    if (path.rfind(kProcessFiles, 0) == 0) {
+      in_place = true;
+      return path;
+    }
+  }
+  reason = Reason(ELOOP);
+  return std::nullopt;
+}
+
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(fd, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      if (written == 0) errno = EIO;
+      return false;
+    }
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// A device or a pipe: written as it is, since there is nothing to rename over.
+std::optional<std::string> WriteInPlace(const std::string& path, std::string_view text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) return Reason(errno);
+  const bool written = WriteAll(fd, text);
+  const int error = errno;
+  if (::close(fd) != 0 && written && errno != EINTR) return Reason(errno);
+  if (!written) return Reason(error);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> ReplaceFile(const std::string& path, std::string_view text) {
+  // 1. The file that the path names in the end.
+  struct stat old {};
+  bool exists = ::stat(path.c_str(), &old) == 0;
+  if (exists && S_ISDIR(old.st_mode)) return Reason(EISDIR);
+  if (exists && !S_ISREG(old.st_mode)) return WriteInPlace(path, text);
+  std::string reason;
+  bool in_place = false;
+  const std::optional<std::string> target = FollowLinks(path, reason, in_place);
+  if (!target) return reason;
+  if (in_place) return WriteInPlace(path, text);
+  exists = ::stat(target->c_str(), &old) == 0;
+  mode_t mode = 0;
+  if (exists) {
+    mode = old.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+
+  // 2. The new file beside it, whole and on the disk.
+  const std::string folder = Folder(*target);
+  const std::string name = target->substr(target->rfind('/') == std::string::npos ? 0 : target->rfind('/') + 1);
+  std::string temporary = folder + "/." + name + ".XXXXXX";
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return Reason(errno);
+  bool done = ::fchmod(fd, mode) == 0;
+  // The owner too, where the process may give it; a file of one's own otherwise.
+  if (done && exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+      // Not allowed: the new file keeps this process's owner, like any file it makes.
+    }
+  }
+  done = done && WriteAll(fd, text) && ::fsync(fd) == 0;
+  int error = errno;
+  if (::close(fd) != 0 && done) {
+    done = false;
+    error = errno;
+  }
+  // 3. In its place, for good.
+  if (done && ::rename(temporary.c_str(), target->c_str()) != 0) {
+    done = false;
+    error = errno;
+  }
+  if (!done) {
+    ::unlink(temporary.c_str());
+    return Reason(error);
+  }
+  const int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder_fd < 0) return Reason(errno);
+  const bool synced = ::fsync(folder_fd) == 0;
+  error = errno;
+  ::close(folder_fd);
+  if (!synced) return "the folder " + folder + " was not flushed to the disk: " + Reason(error);
+  return std::nullopt;
+}
+
+}  // namespace psr::cli

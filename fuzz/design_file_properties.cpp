@@ -1,0 +1,101 @@
+#include "design_file_properties.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <exception>
+#include <variant>
+
+#include "decimal_separator.hpp"
+#include "design_file.hpp"
+#include "number_text_properties.hpp"
+#include "profile.hpp"
+#include "signoff_session.hpp"
+#include "word_sequence_properties.hpp"
+
+namespace psr::fuzz {
+namespace {
+
+std::string Failure(std::string_view input, const std::string& what) {
+  return "input \"" + Printable(input) + "\": " + what;
+}
+
+// A reason is shown as it is by the page and escaped onto one line by
+// psr-calc: it must say something, in valid UTF-8. It may quote a name with
+// a line break from the file.
+std::optional<std::string> Reason(std::string_view input, const std::string& reason) {
+  if (reason.empty() || !IsValidUtf8(reason)) return Failure(input, "the reason \"" + Printable(reason) + "\" is empty or not UTF-8");
+  return std::nullopt;
+}
+
+// 2. Valid JSON and one object, by nlohmann's own parser.
+std::optional<std::string> IsJsonObject(std::string_view input, std::string_view text) {
+  const nlohmann::json object = nlohmann::json::parse(text, nullptr, false);
+  if (object.is_discarded() || !object.is_object()) return Failure(input, "a text that is no JSON object was accepted");
+  return std::nullopt;
+}
+
+// The file psr-calc saves after the design's words on the default fields.
+std::string Saved(const std::vector<cli::Action>& actions) {
+  MemoryFieldSet fields;
+  const cli::Reports reports = cli::RunWords(fields, actions, {});
+  return cli::DesignAsJson(fields, reports.parameters);
+}
+
+// 3. A design read, saved, read and saved again.
+std::optional<std::string> CheckDesign(std::string_view input, std::string_view text) {
+  auto read = cli::ReadDesign(text);
+  if (const std::string* reason = std::get_if<std::string>(&read)) return Reason(input, *reason);
+  if (auto failure = IsJsonObject(input, text)) return failure;
+  const cli::DesignWords& design = std::get<cli::DesignWords>(read);
+  if (design.words.size() != design.entries.size() || design.words.size() != design.actions.size()) {
+    return Failure(input, "the words, entries and actions do not match");
+  }
+  const std::string saved = Saved(design.actions);
+  auto again = cli::ReadDesign(saved);
+  if (const std::string* reason = std::get_if<std::string>(&again)) {
+    return Failure(input, "the saved design does not read back: " + *reason);
+  }
+  const std::string resaved = Saved(std::get<cli::DesignWords>(again).actions);
+  if (resaved != saved) return Failure(input, "saved again, the design changes: \"" + Printable(resaved) + "\"");
+  return std::nullopt;
+}
+
+// 4. A profile's parameters.
+std::optional<std::string> CheckProfile(std::string_view input, std::string_view text) {
+  auto read = cli::ReadProfile(text);
+  if (const std::string* reason = std::get_if<std::string>(&read)) return Reason(input, *reason);
+  if (auto failure = IsJsonObject(input, text)) return failure;
+  const signoff::Parameters& p = std::get<signoff::Parameters>(read);
+  for (const signoff::ParamInfo& info : signoff::kParamTable) {
+    signoff::Parameters check;
+    if (check.SetValue(info.param, p[info.param])) return Failure(input, std::string(info.name) + " breaks its rule");
+    if (signoff::IsWholeRule(info.rule)) {
+      signoff::Parameters back;
+      if (back.Set(info.param, p.Text(info.param), '.') || back[info.param] != p[info.param]) {
+        return Failure(input, std::string(info.name) + " written as " + p.Text(info.param) + " reads otherwise");
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Check(std::string_view input) {
+  const unsigned first = input.empty() ? 0 : static_cast<unsigned char>(input[0]);
+  const std::string_view text = input.empty() ? input : input.substr(1);
+  SetDecimalSeparator(first & 1 ? ',' : '.');
+  try {
+    return first & 2 ? CheckProfile(input, text) : CheckDesign(input, text);
+  } catch (const std::exception& e) {
+    return Failure(input, std::string("the reader threw: ") + e.what());
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> CheckDesignFile(std::string_view input) {
+  std::optional<std::string> failure = Check(input);
+  SetDecimalSeparator('.');
+  return failure;
+}
+
+}  // namespace psr::fuzz
