@@ -15,6 +15,7 @@
 #include <random>
 #include <string>
 
+#include "case_count.hpp"
 #include "extended.hpp"
 #include "extended_bits.hpp"
 #include "extended_operands.hpp"
@@ -111,7 +112,7 @@ class TextSource {
 
 TEST(ReadingAsTheReference, RandomTexts) {
   TextSource source(19101);  // fixed seed
-  for (int k = 0; k < 2'000'000; ++k) ASSERT_TRUE(SameReading(source.AnyText(), k % 8 == 0 ? ',' : '.'));
+  for (int k = 0; k < test::RandomCases(2'000'000); ++k) ASSERT_TRUE(SameReading(source.AnyText(), k % 8 == 0 ? ',' : '.'));
 }
 
 // Whatever character the separator is, even one that the syntax uses
@@ -119,7 +120,7 @@ TEST(ReadingAsTheReference, RandomTexts) {
 TEST(ReadingAsTheReference, UnusualSeparators) {
   TextSource source(19108);  // fixed seed
   for (const char separator : {' ', 'E', 'e', '+', '-', '5', '0', 'x', '\xB7'}) {
-    for (int k = 0; k < 100'000; ++k) {
+    for (int k = 0; k < test::RandomCases(100'000); ++k) {
       std::string text = source.AnyText();
       for (char& c : text) {
         if (c == '.' && source.Between(0, 1) == 0) c = separator;
@@ -136,7 +137,7 @@ TEST(ReadingAsTheReference, EveryExponentAroundTheShortPath) {
   TextSource source(19102);  // fixed seed
   for (int k = -45; k <= 45; ++k) {
     for (int count = 1; count <= 21; ++count) {
-      for (int sample = 0; sample < 300; ++sample) {
+      for (int sample = 0; sample < test::RandomCases(300); ++sample) {
         std::string significant(1, static_cast<char>('0' + source.Between(1, 9)));
         significant += source.Digits(count - 1);
         if (sample == 0) significant = std::string(static_cast<std::size_t>(count), '9');
@@ -243,7 +244,7 @@ TEST(ReadingAsTheReference, SubnormalsAndTheEndsOfTheRange) {
 
 TEST(WritingAsTheReference, RandomDoublesAndExtendedValues) {
   test::OperandSource source(19103);  // fixed seed
-  for (int k = 0; k < 3'000'000; ++k) {
+  for (int k = 0; k < test::RandomCases(3'000'000); ++k) {
     Extended x;
     switch (k % 4) {
       case 0: x = ExtFromDouble(source.AnyDouble()); break;
@@ -280,7 +281,7 @@ TEST(WritingAsTheReference, AroundPowersOfTenAndDigitRoundings) {
     for (int step = 0; step < 4; ++step) x = std::nextafter(x, 0.0);
     for (int step = 0; step < 9; ++step, x = std::nextafter(x, INFINITY)) ASSERT_TRUE(SameText(ExtFromDouble(x)));
   }
-  for (int k = 0; k < 200'000; ++k) {
+  for (int k = 0; k < test::RandomCases(200'000); ++k) {
     std::string text = std::to_string(random() % 900'000'000'000'000 + 100'000'000'000'000);
     const char* const kTails[] = {"5", "50", "500", "499", "501"};
     text += kTails[random() % 5];

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <random>
 
+#include "case_count.hpp"
 #include "extended.hpp"
 #include "extended_divisor.hpp"
 #include "extended_operands.hpp"
@@ -48,7 +49,7 @@ TEST(ReciprocalDivision, EdgesOfDividendAndDivisor) {
 
 TEST(ReciprocalDivision, RandomDividendsAndDivisors) {
   std::mt19937_64 random(19001);  // fixed seed
-  for (int k = 0; k < 2'000'000; ++k) {
+  for (int k = 0; k < test::RandomCases(2'000'000); ++k) {
     // Divisors of all shapes with the top bit set; the high word below the
     // divisor, often just below it, where the corrections are needed.
     const std::uint64_t d = (random() >> (random() % 64)) | kTop;
@@ -68,7 +69,7 @@ void ExpectSameAsExtDiv(Extended a, Extended b) {
 
 TEST(ExtDivBy, SameAsExtDivOnTheCrossCheckOperands) {
   test::OperandSource source(19002);  // fixed seed
-  for (int k = 0; k < 2'000'000; ++k) {
+  for (int k = 0; k < test::RandomCases(2'000'000); ++k) {
     const auto [a, b] = source.Pair(test::Op::kDiv);
     ExpectSameAsExtDiv(a, b);
   }
@@ -79,7 +80,7 @@ TEST(ExtDivBy, SameAsExtDivByEveryPowerOfTenOfTheScaling) {
   for (int j = 1; j < kScaleLimit; ++j) {
     const Extended power = PowerOfTen(j);
     if (!ExtIsFinite(power)) continue;  // not a table entry
-    for (int k = 0; k < 20'000; ++k) {
+    for (int k = 0; k < test::RandomCases(20'000); ++k) {
       const Extended a = k % 4 == 0 ? source.ForRounding() : k % 4 == 1 ? source.ForDouble() : source.AnyFinite();
       ExpectSameAsExtDiv(a, power);
     }
