@@ -28,14 +28,33 @@ void FieldSet::WriteNumber(Field f, double value) {
   WriteText(f, FormatDecimalText(ExtFromDouble(value), DecimalSeparator()).View());
 }
 
-MemoryFieldSet::MemoryFieldSet() {
-  for (const FieldInfo& info : kFieldTable) texts_[static_cast<int>(info.field)] = info.default_text;
+std::string_view FieldSet::ViewText(Field f, std::string& scratch) const {
+  scratch = ReadText(f);
+  return scratch;
 }
 
-std::string MemoryFieldSet::ReadText(Field f) const { return texts_[static_cast<int>(f)]; }
+MemoryFieldSet::MemoryFieldSet() {
+  for (const FieldInfo& info : kFieldTable) entries_[static_cast<int>(info.field)].text = info.default_text;
+}
 
-double MemoryFieldSet::ReadNumber(Field f) const { return TextToDouble(texts_[static_cast<int>(f)]); }
+std::string MemoryFieldSet::ReadText(Field f) const { return entries_[static_cast<int>(f)].text; }
 
-void MemoryFieldSet::WriteText(Field f, std::string_view text) { texts_[static_cast<int>(f)] = text; }
+// A text that is no number, or out of range, keeps no number: every read of
+// it throws again.
+double MemoryFieldSet::ReadNumber(Field f) const {
+  const Entry& entry = entries_[static_cast<int>(f)];
+  const char separator = DecimalSeparator();
+  if (entry.read_with != separator) {
+    entry.number = TextToDouble(entry.text);
+    entry.read_with = separator;
+  }
+  return entry.number;
+}
+
+void MemoryFieldSet::WriteText(Field f, std::string_view text) {
+  Entry& entry = entries_[static_cast<int>(f)];
+  entry.text = text;
+  entry.read_with = '\0';
+}
 
 }  // namespace psr
