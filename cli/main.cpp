@@ -261,7 +261,7 @@ int main(int argc, char** argv) {
   const psr::cli::Reports reports = psr::cli::RunWords(fields, actions, parameters);
   for (const psr::cli::StoppedChain& chain : reports.stopped) std::cerr << "psr-calc: " << chain.message << '\n';
   if (save_design_path) {
-    const std::string design = psr::cli::DesignAsJson(fields, reports.parameters);
+    const std::string design = psr::cli::DesignAsJson(fields, psr::cli::ParameterTexts(reports));
     const auto written = psr::cli::WriteDesignFile(*save_design_path, design);
     if (auto* error = std::get_if<psr::cli::DesignFileError>(&written)) {
       std::cerr << "psr-calc: " << psr::cli::EscapeForLine(error->message) << "\n";

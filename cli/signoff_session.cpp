@@ -1,7 +1,8 @@
 #include "signoff_session.hpp"
 
+#include <algorithm>
+
 #include "decimal_separator.hpp"
-#include "number_to_text.hpp"
 #include "operations.hpp"
 
 namespace psr::cli {
@@ -15,6 +16,11 @@ bool IsSignoffWord(const Action& action) {
 void SetParameter(signoff::Parameters& p, const SetParam& set) {
   // The text was read with the same separator when the word was parsed.
   [[maybe_unused]] const std::optional<std::string> error = p.Set(set.param, set.text, DecimalSeparator());
+}
+
+// The parameter's word no longer stands for its value.
+void ForgetWord(std::vector<SetParam>& words, signoff::Param param) {
+  std::erase_if(words, [param](const SetParam& word) { return word.param == param; });
 }
 
 // Describes a stop when it happens: a later word may change the texts it quotes.
@@ -36,11 +42,9 @@ std::optional<WordError> CheckParameters(const std::vector<Action>& actions, con
 }
 
 Reports RunWords(FieldSet& fields, const std::vector<Action>& actions, const signoff::Parameters& base) {
-  signoff::Parameters p = base;
   Reports reports;
-  for (const signoff::ParamInfo& info : signoff::kParamTable) {
-    reports.parameters.emplace_back(info.name, base.Text(info.param));
-  }
+  signoff::Parameters& p = reports.parameters;
+  p = base;
   for (const Action& action : actions) {
     if (const SetText* set = std::get_if<SetText>(&action)) {
       fields.WriteText(set->field, set->text);
@@ -48,9 +52,8 @@ Reports RunWords(FieldSet& fields, const std::vector<Action>& actions, const sig
     }
     if (const SetParam* set = std::get_if<SetParam>(&action)) {
       SetParameter(p, *set);
-      // A whole number is kept as its exact integer text ("1E4" as "10000").
-      reports.parameters[static_cast<int>(set->param)].second =
-          signoff::IsWholeRule(signoff::Info(set->param).rule) ? p.Text(set->param) : set->text;
+      ForgetWord(reports.parameter_words, set->param);
+      if (!signoff::IsWholeRule(signoff::Info(set->param).rule)) reports.parameter_words.push_back(*set);
       continue;
     }
     switch (std::get<Command>(action)) {
@@ -60,14 +63,24 @@ Reports RunWords(FieldSet& fields, const std::vector<Action>& actions, const sig
       case Command::Check: reports.check = signoff::RunCheck(fields, p); break;
       case Command::Snap:
         reports.snap = signoff::RunSnap(fields, p);
-        if (!reports.snap->kept.empty()) {
-          reports.parameters[static_cast<int>(signoff::Param::rup_kohm)].second = FloatToStr(p[signoff::Param::rup_kohm]);
-        }
+        if (!reports.snap->kept.empty()) ForgetWord(reports.parameter_words, signoff::Param::rup_kohm);
         break;
       case Command::Tolerance: reports.tolerance = signoff::RunTolerance(fields, p); break;
     }
   }
   return reports;
+}
+
+// A parameter that no word stands for shows its value at the end: the
+// snapped Rup is the only value that changes without a word.
+std::vector<ParamText> ParameterTexts(const Reports& reports) {
+  std::vector<ParamText> texts;
+  texts.reserve(signoff::kParamTable.size());
+  for (const signoff::ParamInfo& info : signoff::kParamTable) {
+    texts.emplace_back(info.name, reports.parameters.Text(info.param));
+  }
+  for (const SetParam& word : reports.parameter_words) texts[static_cast<int>(word.param)].second = word.text;
+  return texts;
 }
 
 }  // namespace psr::cli

@@ -21,14 +21,22 @@ struct Reports {
   std::optional<signoff::ToleranceReport> tolerance;
   // The design and verification words whose chain stopped, in order.
   std::vector<StoppedChain> stopped;
-  // Every sign-off parameter in table order with its text at the end: the
-  // text of the last word that set it, the stock Rup that a later snap
-  // fitted, else the value of base (a profile's, or the default) written as
-  // a number text.
-  std::vector<ParamText> parameters;
+  // The sign-off parameters at the end: base, then what the words set and
+  // the stock Rup that a snap fitted.
+  signoff::Parameters parameters;
+  // The last word of each parameter whose text stands for its value: one
+  // with a rule for decimals that no later snap replaced.
+  std::vector<SetParam> parameter_words;
 
   bool Any() const { return check || snap || tolerance; }
 };
+
+// Every sign-off parameter in table order with its text at the end: the
+// text of the last word that set it (a whole number as its exact integer
+// text, "1E4" as "10000"), the stock Rup that a later snap fitted, else the
+// value of base (a profile's, or the default) written as a number text.
+// Written when asked for: only a saved design shows them.
+std::vector<ParamText> ParameterTexts(const Reports& reports);
 
 // The usage error when, at a sign-off word, the parameters set so far
 // (from base, then the words) do not fit together.

@@ -38,7 +38,7 @@ std::optional<std::string> IsJsonObject(std::string_view input, std::string_view
 std::string Saved(const std::vector<cli::Action>& actions) {
   MemoryFieldSet fields;
   const cli::Reports reports = cli::RunWords(fields, actions, {});
-  return cli::DesignAsJson(fields, reports.parameters);
+  return cli::DesignAsJson(fields, cli::ParameterTexts(reports));
 }
 
 // 3. A design read, saved, read and saved again.
