@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "errors.hpp"
 #include "line_reader.hpp"
 #include "signoff_output.hpp"
 #include "signoff_session.hpp"
@@ -17,11 +18,10 @@ constexpr std::string_view kNotJson = "not valid JSON: expected an array of word
 constexpr std::string_view kNotArray = "not a JSON array: expected an array of word strings";
 constexpr std::string_view kNotString = "not a string in the array: every word must be a JSON string";
 
-std::string ErrorLine(std::string_view message) {
-  std::string line = "{\"error\": ";
-  AppendJsonString(line, message);
-  line += '}';
-  return line;
+void AppendErrorLine(std::string& out, std::string_view message) {
+  out += "{\"error\": ";
+  AppendJsonString(out, message);
+  out += '}';
 }
 
 // The words of one line, taken from the parser's events as they come. It
@@ -62,17 +62,25 @@ class WordArrayReader {
     return false;
   }
 
-  // The answer once the parse has ended; valid_bytes is false when the line
-  // holds a byte that no JSON text may hold (a raw NUL).
-  std::string Answer(bool valid_bytes, bool explain, const signoff::Parameters& base) const {
-    if (invalid_ || !valid_bytes) return ErrorLine(kNotJson);
-    if (problem_) return ErrorLine(*problem_);
-    if (std::optional<WordError> error = CheckParameters(actions_, base)) return ErrorLine(error->message);
-    MemoryFieldSet fields;
+  // Ready for the next line; the list of words keeps its buffer.
+  void Reset() {
+    in_array_ = false;
+    invalid_ = false;
+    problem_.reset();
+    actions_.clear();
+  }
+
+  // Appends the answer once the parse has ended, the words applied to fields,
+  // which hold the defaults; valid_bytes is false when the line holds a byte
+  // that no JSON text may hold (a raw NUL).
+  void AppendAnswer(std::string& out, MemoryFieldSet& fields, bool valid_bytes, bool explain,
+                    const signoff::Parameters& base) const {
+    if (invalid_ || !valid_bytes) return AppendErrorLine(out, kNotJson);
+    if (problem_) return AppendErrorLine(out, *problem_);
+    if (std::optional<WordError> error = CheckParameters(actions_, base)) return AppendErrorLine(out, error->message);
     const Reports reports = RunWords(fields, actions_, base);
-    std::string answer = AnswerAsJson(fields, reports);
-    if (explain) AppendStoppedEntry(answer, reports.stopped);
-    return answer;
+    AppendAnswerJson(out, fields, reports);
+    if (explain) AppendStoppedEntry(out, reports.stopped);
   }
 
  private:
@@ -88,8 +96,22 @@ class WordArrayReader {
 };
 
 std::string TooLongLine(std::size_t max_line_bytes) {
-  return ErrorLine("line longer than " + std::to_string(max_line_bytes) +
-                   " bytes: not read (--max-line-bytes sets the limit)");
+  return "line longer than " + std::to_string(max_line_bytes) + " bytes: not read (--max-line-bytes sets the limit)";
+}
+
+// The default fields with their texts read once: copied over the fields of
+// the last line, they bring back the texts, into the buffers that are
+// there, and the numbers.
+MemoryFieldSet ReadDefaults() {
+  MemoryFieldSet defaults;
+  for (const FieldInfo& info : kFieldTable) {
+    try {
+      defaults.ReadNumber(info.field);
+    } catch (const Exception&) {
+      // no number with this separator: read, and fail, when a step needs it
+    }
+  }
+  return defaults;
 }
 
 }  // namespace
@@ -97,20 +119,34 @@ std::string TooLongLine(std::size_t max_line_bytes) {
 std::string AnswerJsonLine(std::string_view line, bool explain, const signoff::Parameters& base) {
   WordArrayReader words;
   nlohmann::json::sax_parse(line.begin(), line.end(), &words);
+  MemoryFieldSet fields;
+  std::string answer;
   // The parser takes a NUL byte for the end of its input.
-  return words.Answer(line.find('\0') == std::string_view::npos, explain, base);
+  words.AppendAnswer(answer, fields, line.find('\0') == std::string_view::npos, explain, base);
+  return answer;
 }
 
+// One line's answer goes out as it is written, from one buffer that every
+// line reuses; the fields and the words keep their buffers from line to line.
 JsonLinesEnd RunJsonLines(std::istream& in, std::ostream& out, const JsonLinesOptions& options) {
   LineReader lines(*in.rdbuf(), options.max_line_bytes);
+  const MemoryFieldSet defaults = ReadDefaults();
+  MemoryFieldSet fields;
+  WordArrayReader words;
   std::string answer;
   while (lines.StartLine()) {
-    WordArrayReader words;
+    words.Reset();
     nlohmann::json::sax_parse(lines.begin(), lines.end(), &words);
     lines.SkipRest();
     if (lines.Failed()) break;  // a line cut short by a read error gets no answer
     if (lines.Blank()) continue;
-    answer = lines.TooLong() ? TooLongLine(options.max_line_bytes) : words.Answer(!lines.HasNul(), options.explain, options.parameters);
+    answer.clear();
+    if (lines.TooLong()) {
+      AppendErrorLine(answer, TooLongLine(options.max_line_bytes));
+    } else {
+      fields = defaults;
+      words.AppendAnswer(answer, fields, !lines.HasNul(), options.explain, options.parameters);
+    }
     answer += '\n';
     out.write(answer.data(), static_cast<std::streamsize>(answer.size()));
     // Whoever drives us line by line waits for each answer before sending the

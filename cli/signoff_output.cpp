@@ -229,7 +229,13 @@ std::string ParameterHelp() {
 }
 
 std::string AnswerAsJson(const FieldSet& fields, const Reports& reports) {
-  if (!reports.Any()) return FieldsAsJson(fields);
+  std::string out;
+  AppendAnswerJson(out, fields, reports);
+  return out;
+}
+
+void AppendAnswerJson(std::string& out, const FieldSet& fields, const Reports& reports) {
+  if (!reports.Any()) return AppendFieldsJson(out, fields);
   Json answer;
   Json field_texts;
   for (const FieldInfo& info : kFieldTable) field_texts[std::string(info.name)] = fields.ReadText(info.field);
@@ -237,9 +243,7 @@ std::string AnswerAsJson(const FieldSet& fields, const Reports& reports) {
   if (reports.check) answer["check"] = CheckJson(*reports.check);
   if (reports.snap) answer["snap"] = SnapJson(*reports.snap);
   if (reports.tolerance) answer["tolerance"] = ToleranceJson(*reports.tolerance);
-  std::string out;
   Write(out, answer);
-  return out;
 }
 
 std::string AnswerAsLines(const FieldSet& fields, const Reports& reports) {

@@ -13,6 +13,8 @@ namespace psr::cli {
 // with only the reports asked for, every number a text; without any report
 // the plain object of the 46 fields (FieldsAsJson). No line break.
 std::string AnswerAsJson(const FieldSet& fields, const Reports& reports);
+// The same answer appended to out.
+void AppendAnswerJson(std::string& out, const FieldSet& fields, const Reports& reports);
 
 // The 46 NAME=TEXT lines, then one aligned section per report.
 std::string AnswerAsLines(const FieldSet& fields, const Reports& reports);

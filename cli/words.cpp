@@ -2,8 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
-
 #include "decimal_separator.hpp"
 #include "line_escape.hpp"
 #include "operations.hpp"
@@ -62,8 +60,8 @@ std::vector<StoppedChain> Apply(FieldSet& fields, const std::vector<Action>& act
 // text is, stands in JSON as it is between quotes; any other text is escaped
 // by the JSON library.
 void AppendJsonString(std::string& out, std::string_view text) {
-  const bool plain = std::all_of(text.begin(), text.end(),
-                                 [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
+  bool plain = true;
+  for (const char c : text) plain &= c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
   if (plain) {
     out += '"';
     out += text;
@@ -73,17 +71,23 @@ void AppendJsonString(std::string& out, std::string_view text) {
   }
 }
 
-std::string FieldsAsJson(const FieldSet& fields) {
-  std::string out = "{";
-  out.reserve(1024);
+void AppendFieldsJson(std::string& out, const FieldSet& fields) {
+  std::string scratch;
+  out += '{';
   for (const FieldInfo& info : kFieldTable) {
-    if (out.size() > 1) out += ", ";
+    if (info.field != kFieldTable.front().field) out += ", ";
     out += '"';
     out += info.name;  // field names are plain ASCII identifiers
     out += "\": ";
-    AppendJsonString(out, fields.ReadText(info.field));
+    AppendJsonString(out, fields.ViewText(info.field, scratch));
   }
   out += '}';
+}
+
+std::string FieldsAsJson(const FieldSet& fields) {
+  std::string out;
+  out.reserve(1024);
+  AppendFieldsJson(out, fields);
   return out;
 }
 

@@ -51,5 +51,7 @@ void AppendJsonString(std::string& out, std::string_view text);
 // The 46 fields as one JSON object of NAME to TEXT, in table order, without
 // a line break: {"ACVmin": "90", "ACVmax": "264", ...}.
 std::string FieldsAsJson(const FieldSet& fields);
+// The same object appended to out, the texts copied from where they are.
+void AppendFieldsJson(std::string& out, const FieldSet& fields);
 
 }  // namespace psr::cli
