@@ -6,10 +6,12 @@ output thrown away, and takes the CPU time (user plus system) that the kernel
 accounts to the process. Prints for each command the minimum and the median
 over the rounds, and both as ratios to the first command's.
 
-Usage: process_time.py ROUNDS LABEL=COMMAND [LABEL=COMMAND ...]
+Usage: process_time.py [--items=N] ROUNDS LABEL=COMMAND [LABEL=COMMAND ...]
   e.g. process_time.py 200 "main=/tmp/main/psr-calc design" "branch=build/bin/psr-calc design"
 A command is split at blanks; standard input is /dev/null unless the command
-ends in "< FILE".
+ends in "< FILE". With --items=N, each process handles N items (say, the
+lines of its input), and the items per second of the minimum and the median
+are printed as well.
 """
 import os
 import statistics
@@ -27,13 +29,17 @@ def run_once(argv, stdin_path):
 
 
 def main():
-    if len(sys.argv) < 3:
+    arguments = sys.argv[1:]
+    items = None
+    if arguments and arguments[0].startswith("--items="):
+        items = int(arguments.pop(0).partition("=")[2])
+    if len(arguments) < 2:
         sys.exit(__doc__)
-    rounds = int(sys.argv[1])
+    rounds = int(arguments[0])
     # The children inherit the core; setting it here keeps their start cheap.
     os.sched_setaffinity(0, {int(os.environ.get("PSR_BENCH_CPU", "1"))})
     commands = []
-    for argument in sys.argv[2:]:
+    for argument in arguments[1:]:
         label, _, command = argument.partition("=")
         stdin_path = "/dev/null"
         if "<" in command:
@@ -47,12 +53,16 @@ def main():
         for label, argv, stdin_path in commands:
             times[label].append(run_once(argv, stdin_path))
     first = commands[0][0]
-    print(f"| command | min ms | median ms | min / {first} | median / {first} |")
-    print("|---|---:|---:|---:|---:|")
+    rates = " items/s at min | items/s at median |" if items else ""
+    print(f"| command | min ms | median ms | min / {first} | median / {first} |{rates}")
+    print("|---|---:|---:|---:|---:|" + ("---:|---:|" if items else ""))
     for label, _, _ in commands:
         t = times[label]
-        print(f"| {label} | {min(t):.2f} | {statistics.median(t):.2f} | {min(t) / min(times[first]):.2f} "
-              f"| {statistics.median(t) / statistics.median(times[first]):.2f} |")
+        row = (f"| {label} | {min(t):.2f} | {statistics.median(t):.2f} | {min(t) / min(times[first]):.2f} "
+               f"| {statistics.median(t) / statistics.median(times[first]):.2f} |")
+        if items:
+            row += f" {items / (min(t) / 1000):.0f} | {items / (statistics.median(t) / 1000):.0f} |"
+        print(row)
 
 
 if __name__ == "__main__":
