@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include "decimal_separator.hpp"
 #include "line_escape.hpp"
 #include "operations.hpp"
@@ -60,15 +62,18 @@ std::vector<StoppedChain> Apply(FieldSet& fields, const std::vector<Action>& act
 // text is, stands in JSON as it is between quotes; any other text is escaped
 // by the JSON library.
 void AppendJsonString(std::string& out, std::string_view text) {
-  bool plain = true;
-  for (const char c : text) plain &= c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
-  if (plain) {
-    out += '"';
-    out += text;
-    out += '"';
-  } else {
+  unsigned escaped = 0;
+  for (const unsigned char c : text) escaped |= static_cast<unsigned>(c - 0x20u > 0x7Eu - 0x20u) | (c == '"') | (c == '\\');
+  if (escaped != 0) {
     out += nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return;
   }
+  const std::size_t at = out.size();
+  out.resize(at + text.size() + 2);
+  char* quoted = out.data() + at;
+  quoted[0] = '"';
+  std::copy(text.begin(), text.end(), quoted + 1);
+  quoted[text.size() + 1] = '"';
 }
 
 void AppendFieldsJson(std::string& out, const FieldSet& fields) {
