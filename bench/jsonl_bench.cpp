@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "json_lines.hpp"
+#include "json_line.hpp"
 
 namespace {
 
@@ -25,7 +25,7 @@ std::vector<std::string> TypicalCases() {
 void BM_AnswerJsonLine(benchmark::State& state) {
   const std::vector<std::string> cases = TypicalCases();
   for (auto _ : state) {
-    for (const std::string& line : cases) benchmark::DoNotOptimize(psr::cli::AnswerJsonLine(line));
+    for (const std::string& line : cases) benchmark::DoNotOptimize(psr::app::AnswerJsonLine(line, {}));
   }
   state.SetItemsProcessed(state.iterations() * static_cast<long>(cases.size()));
 }

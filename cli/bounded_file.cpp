@@ -11,11 +11,11 @@ namespace {
 
 constexpr std::size_t kChunkBytes = 65536;
 
-FileReadError CannotRead(int error) { return {std::string("cannot be read: ") + std::strerror(error)}; }
+app::Error CannotRead(int error) { return {std::string("cannot be read: ") + std::strerror(error)}; }
 
 }  // namespace
 
-std::variant<std::string, FileReadError> ReadBoundedFile(const std::string& path, std::size_t max_bytes) {
+app::Result<std::string> ReadBoundedFile(const std::string& path, std::size_t max_bytes) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return CannotRead(errno);
   std::string bytes;
@@ -41,7 +41,7 @@ std::variant<std::string, FileReadError> ReadBoundedFile(const std::string& path
   ::close(fd);
   if (error != 0) return CannotRead(error);
   if (bytes.size() > max_bytes) {
-    return FileReadError{"larger than " + std::to_string(max_bytes) + " bytes: not read (--max-file-bytes sets the limit)"};
+    return app::Error{"larger than " + std::to_string(max_bytes) + " bytes: not read (--max-file-bytes sets the limit)"};
   }
   return bytes;
 }

@@ -1,4 +1,5 @@
-// The JSON Lines mode: one array of words in, one object of fields out.
+// The JSON Lines mode: one array of words in, one object of fields out (the
+// answer to each line is app::AnswerJsonLine's).
 #pragma once
 
 #include <cstddef>
@@ -7,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "number_format.hpp"
 #include "parameters.hpp"
 
 namespace psr::cli {
@@ -15,16 +17,9 @@ namespace psr::cli {
 // small enough that a hostile line cannot exhaust memory.
 inline constexpr std::size_t kDefaultMaxLineBytes = std::size_t{16} * 1024 * 1024;
 
-// The output line (without its line break) for one input line: the 46
-// fields after the words were applied to a fresh default field set, or
-// {"error": "..."} when the line is not a JSON array of strings or one of
-// its words is unknown. With any sign-off word the answer holds the fields
-// and the reports, starting from the parameters base. With explain, the
-// object ends with the "stopped" entry when a design or verification stopped.
-std::string AnswerJsonLine(std::string_view line, bool explain = false, const signoff::Parameters& base = {});
-
 struct JsonLinesOptions {
   std::size_t max_line_bytes = kDefaultMaxLineBytes;
+  NumberFormat format = {};
   bool explain = false;
   signoff::Parameters parameters = {};  // the sign-off parameters each line starts from
 };

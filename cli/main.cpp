@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "bounded_file.hpp"
-#include "decimal_separator.hpp"
+#include "answer_json.hpp"
 #include "design_file.hpp"
 #include "fd_streams.hpp"
+#include "files.hpp"
 #include "json_lines.hpp"
 #include "line_escape.hpp"
-#include "profile.hpp"
-#include "signoff_output.hpp"
-#include "signoff_session.hpp"
+#include "number_format.hpp"
+#include "plain_answer.hpp"
+#include "session.hpp"
 #include "words.hpp"
 
 namespace {
@@ -87,7 +87,7 @@ constexpr const char* kValidOptions =
     "--max-line-bytes=N, --max-file-bytes=N, --help";
 
 int UsageError(const std::string& message) {
-  std::cerr << "psr-calc: " << psr::cli::EscapeForLine(message) << "\n";
+  std::cerr << "psr-calc: " << psr::app::EscapeForLine(message) << "\n";
   return kExitUsage;
 }
 
@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
   psr::cli::JsonLinesOptions jsonl_options;
   bool jsonl = false;
   bool max_line_bytes_given = false;
-  std::size_t max_file_bytes = psr::cli::kDefaultMaxFileBytes;
+  std::size_t max_file_bytes = psr::app::kDefaultMaxFileBytes;
   bool max_file_bytes_given = false;
   // Each of these options names one file; a second would silently win.
   std::optional<std::string> profile_path;
@@ -216,25 +216,27 @@ int main(int argc, char** argv) {
   if (max_file_bytes_given && !design_path && !profile_path) {
     return UsageError("--max-file-bytes limits the files that --design and --profile read: give it with one of them");
   }
-  psr::SetDecimalSeparator(separator);
+  const psr::NumberFormat format{separator};
 
   psr::signoff::Parameters parameters;
   if (profile_path) {
     auto loaded = psr::cli::LoadProfile(*profile_path, max_file_bytes);
-    if (const std::string* error = std::get_if<std::string>(&loaded)) return UsageError(*error);
+    if (const auto* error = std::get_if<psr::app::Error>(&loaded)) return UsageError(error->message);
     parameters = std::get<psr::signoff::Parameters>(loaded);
   }
-  std::vector<psr::cli::Action> actions;
+  std::vector<psr::app::Action> actions;
   if (jsonl && (design_path || save_design_path)) {
     return UsageError("--design and --save-design work on the words of the command line, not with --jsonl");
   }
   if (design_path) {
-    if (auto error = psr::cli::AddDesignActions(*design_path, max_file_bytes, actions)) return UsageError(*error);
+    if (auto error = psr::cli::AddDesignActions(*design_path, max_file_bytes, format, actions)) {
+      return UsageError(*error);
+    }
   }
   for (int i = optind; i < argc; ++i) {
-    std::variant<psr::cli::Action, psr::cli::WordError> parsed = psr::cli::ParseWord(argv[i]);
-    if (auto* error = std::get_if<psr::cli::WordError>(&parsed)) return UsageError(error->message);
-    actions.push_back(std::move(std::get<psr::cli::Action>(parsed)));
+    psr::app::Result<psr::app::Action> parsed = psr::app::ParseWord(argv[i], format);
+    if (auto* error = std::get_if<psr::app::Error>(&parsed)) return UsageError(error->message);
+    actions.push_back(std::move(std::get<psr::app::Action>(parsed)));
   }
 
   std::ios::sync_with_stdio(false);
@@ -249,6 +251,7 @@ int main(int argc, char** argv) {
     psr::cli::FdInputBuffer in_buffer(STDIN_FILENO);
     std::istream in(&in_buffer);
     jsonl_options.parameters = parameters;
+    jsonl_options.format = format;
     switch (psr::cli::RunJsonLines(in, out, jsonl_options)) {
       case psr::cli::JsonLinesEnd::InputEnded: break;
       case psr::cli::JsonLinesEnd::ReadFailed: return IoError("cannot read standard input", in_buffer.Error());
@@ -256,21 +259,21 @@ int main(int argc, char** argv) {
     }
     return Finish(out, out_buffer);
   }
-  if (auto error = psr::cli::CheckParameters(actions, parameters)) return UsageError(error->message);
-  psr::MemoryFieldSet fields;
-  const psr::cli::Reports reports = psr::cli::RunWords(fields, actions, parameters);
-  for (const psr::cli::StoppedChain& chain : reports.stopped) std::cerr << "psr-calc: " << chain.message << '\n';
+  if (auto error = psr::app::CheckParameters(actions, parameters, format)) return UsageError(error->message);
+  psr::MemoryFieldSet fields(format);
+  const psr::app::Reports reports = psr::app::RunWords(fields, actions, parameters);
+  for (const psr::app::StoppedChain& chain : reports.stopped) std::cerr << "psr-calc: " << chain.message << '\n';
   if (save_design_path) {
-    const std::string design = psr::cli::DesignAsJson(fields, psr::cli::ParameterTexts(reports));
+    const std::string design = psr::app::DesignAsJson(fields, psr::app::ParameterTexts(reports, format));
     const auto written = psr::cli::WriteDesignFile(*save_design_path, design);
-    if (auto* error = std::get_if<psr::cli::DesignFileError>(&written)) {
-      std::cerr << "psr-calc: " << psr::cli::EscapeForLine(error->message) << "\n";
+    if (auto* error = std::get_if<psr::app::Error>(&written)) {
+      std::cerr << "psr-calc: " << psr::app::EscapeForLine(error->message) << "\n";
       return kExitIoError;
     }
   }
   if (json) {
-    std::string object = psr::cli::AnswerAsJson(fields, reports);
-    if (jsonl_options.explain) psr::cli::AppendStoppedEntry(object, reports.stopped);
+    std::string object = psr::app::AnswerAsJson(fields, reports);
+    if (jsonl_options.explain) psr::app::AppendStoppedEntry(object, reports.stopped);
     out << object << '\n';
   } else {
     out << psr::cli::AnswerAsLines(fields, reports);

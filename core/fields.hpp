@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "number_format.hpp"
+
 namespace psr {
 
 // In table order: panel by panel, top to bottom, the verification panel's
@@ -106,12 +108,18 @@ inline std::string_view Name(Field f) { return Info(f).name; }
 // The field of that exact (case-sensitive) name.
 std::optional<Field> FindField(std::string_view name);
 
-// The texts of the 46 fields, in UTF-8. Subclasses decide where a text lives:
-// in memory, or in an edit box of the window. ReadNumber and WriteNumber
-// convert through the text, so a value always passes as it is shown.
+// The texts of the 46 fields, in UTF-8, and the number format they are
+// written in. Subclasses decide where a text lives: in memory, or in an edit
+// box of the window. ReadNumber and WriteNumber convert through the text
+// with the set's format, so a value always passes as it is shown.
 class FieldSet {
  public:
+  explicit FieldSet(NumberFormat format = {}) : format_(format) {}
   virtual ~FieldSet() = default;
+
+  NumberFormat Format() const { return format_; }
+  // Takes effect at the next conversion; the texts are not rewritten.
+  void SetFormat(NumberFormat format) { format_ = format; }
 
   virtual std::string ReadText(Field f) const = 0;
   virtual void WriteText(Field f, std::string_view text) = 0;
@@ -126,11 +134,18 @@ class FieldSet {
   virtual double ReadNumber(Field f) const;
   // Writes the text of the value, fifteen significant digits at most.
   void WriteNumber(Field f, double value);
+
+ protected:
+  FieldSet(const FieldSet&) = default;
+  FieldSet& operator=(const FieldSet&) = default;
+
+ private:
+  NumberFormat format_;
 };
 
 // A text as a calculation reads it: StrToFloat, then rounded to a double.
 // Throws EConvertError or EOverflow.
-double TextToDouble(std::string_view text);
+double TextToDouble(std::string_view text, NumberFormat format);
 
 // A field set that keeps its texts in memory, starting from the defaults.
 // The number a text reads as is kept beside it until the text changes, so a
@@ -138,7 +153,9 @@ double TextToDouble(std::string_view text);
 // keeps the numbers, and one assigned over another reuses its text buffers.
 class MemoryFieldSet final : public FieldSet {
  public:
-  MemoryFieldSet();
+  explicit MemoryFieldSet(NumberFormat format = {});
+  MemoryFieldSet(const MemoryFieldSet&) = default;
+  MemoryFieldSet& operator=(const MemoryFieldSet&) = default;
   std::string ReadText(Field f) const override;
   void WriteText(Field f, std::string_view text) override;
   std::string_view ViewText(Field f, std::string&) const override { return Text(f); }
@@ -150,10 +167,10 @@ class MemoryFieldSet final : public FieldSet {
  private:
   struct Entry {
     std::string text;
-    // The text's number as read with the separator read_with; a NUL
-    // read_with, which no separator is, when none is kept.
+    // The text's number as read in the format read_with, when kept.
+    mutable bool kept = false;
     mutable double number = 0;
-    mutable char read_with = '\0';
+    mutable NumberFormat read_with;
   };
   std::array<Entry, kFieldCount> entries_;
 };

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstring>
 
-#include "decimal_separator.hpp"
 #include "extended_bits.hpp"
 #include "power_of_ten.hpp"
 #include "small_power_of_ten.hpp"
@@ -204,8 +203,10 @@ NumberText FormatDecimalText(Extended x, char separator) {
 
 std::string FormatDecimal(Extended x, char separator) { return std::string(FormatDecimalText(x, separator).View()); }
 
-std::string FloatToStr(Extended x) { return FormatDecimal(x, DecimalSeparator()); }
+std::string FloatToStr(Extended x, NumberFormat format) { return FormatDecimal(x, format.decimal_separator); }
 
-std::string FloatToStr(double x) { return FormatDecimal(ExtFromDouble(x), DecimalSeparator()); }
+std::string FloatToStr(double x, NumberFormat format) {
+  return FormatDecimal(ExtFromDouble(x), format.decimal_separator);
+}
 
 }  // namespace psr

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "extended.hpp"
+#include "number_format.hpp"
 
 namespace psr {
 
@@ -33,8 +34,8 @@ class NumberText {
 NumberText FormatDecimalText(Extended x, char separator);
 std::string FormatDecimal(Extended x, char separator);
 
-// FormatDecimal with the process's current separator.
-std::string FloatToStr(Extended x);
-std::string FloatToStr(double x);
+// FormatDecimal with the format's separator.
+std::string FloatToStr(Extended x, NumberFormat format);
+std::string FloatToStr(double x, NumberFormat format);
 
 }  // namespace psr

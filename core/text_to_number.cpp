@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "decimal_separator.hpp"
 #include "errors.hpp"
 #include "power_of_ten.hpp"
 #include "small_power_of_ten.hpp"
@@ -247,8 +246,8 @@ bool ReadsOnlyWith(std::string_view text, char from, char to) {
   return from != to && !ParseDecimal(text, from) && ParseDecimal(text, to);
 }
 
-Extended StrToFloat(std::string_view text) {
-  if (std::optional<Extended> value = ParseDecimal(text, DecimalSeparator())) return *value;
+Extended StrToFloat(std::string_view text, NumberFormat format) {
+  if (std::optional<Extended> value = ParseDecimal(text, format.decimal_separator)) return *value;
   throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
 }
 

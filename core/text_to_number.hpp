@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "extended.hpp"
+#include "number_format.hpp"
 
 namespace psr {
 
@@ -28,8 +29,8 @@ std::string WithSeparator(std::string_view text, char from, char to);
 // be moved at all.
 bool ReadsOnlyWith(std::string_view text, char from, char to);
 
-// ParseDecimal with the process's current separator; throws EConvertError
+// ParseDecimal with the format's separator; throws EConvertError
 // "'<text>' is not a valid floating point value" when the text is not a number.
-Extended StrToFloat(std::string_view text);
+Extended StrToFloat(std::string_view text, NumberFormat format);
 
 }  // namespace psr

@@ -5,11 +5,10 @@
 #include <exception>
 #include <variant>
 
-#include "decimal_separator.hpp"
 #include "design_file.hpp"
 #include "number_text_properties.hpp"
 #include "profile.hpp"
-#include "signoff_session.hpp"
+#include "session.hpp"
 #include "word_sequence_properties.hpp"
 
 namespace psr::fuzz {
@@ -35,44 +34,44 @@ std::optional<std::string> IsJsonObject(std::string_view input, std::string_view
 }
 
 // The file psr-calc saves after the design's words on the default fields.
-std::string Saved(const std::vector<cli::Action>& actions) {
-  MemoryFieldSet fields;
-  const cli::Reports reports = cli::RunWords(fields, actions, {});
-  return cli::DesignAsJson(fields, cli::ParameterTexts(reports));
+std::string Saved(const std::vector<app::Action>& actions, NumberFormat format) {
+  MemoryFieldSet fields(format);
+  const app::Reports reports = app::RunWords(fields, actions, {});
+  return app::DesignAsJson(fields, app::ParameterTexts(reports, format));
 }
 
 // 3. A design read, saved, read and saved again.
-std::optional<std::string> CheckDesign(std::string_view input, std::string_view text) {
-  auto read = cli::ReadDesign(text);
-  if (const std::string* reason = std::get_if<std::string>(&read)) return Reason(input, *reason);
+std::optional<std::string> CheckDesign(std::string_view input, std::string_view text, NumberFormat format) {
+  auto read = app::ReadDesign(text, format);
+  if (const app::Error* error = std::get_if<app::Error>(&read)) return Reason(input, error->message);
   if (auto failure = IsJsonObject(input, text)) return failure;
-  const cli::DesignWords& design = std::get<cli::DesignWords>(read);
+  const app::DesignWords& design = std::get<app::DesignWords>(read);
   if (design.words.size() != design.entries.size() || design.words.size() != design.actions.size()) {
     return Failure(input, "the words, entries and actions do not match");
   }
-  const std::string saved = Saved(design.actions);
-  auto again = cli::ReadDesign(saved);
-  if (const std::string* reason = std::get_if<std::string>(&again)) {
-    return Failure(input, "the saved design does not read back: " + *reason);
+  const std::string saved = Saved(design.actions, format);
+  auto again = app::ReadDesign(saved, format);
+  if (const app::Error* error = std::get_if<app::Error>(&again)) {
+    return Failure(input, "the saved design does not read back: " + error->message);
   }
-  const std::string resaved = Saved(std::get<cli::DesignWords>(again).actions);
+  const std::string resaved = Saved(std::get<app::DesignWords>(again).actions, format);
   if (resaved != saved) return Failure(input, "saved again, the design changes: \"" + Printable(resaved) + "\"");
   return std::nullopt;
 }
 
 // 4. A profile's parameters.
 std::optional<std::string> CheckProfile(std::string_view input, std::string_view text) {
-  auto read = cli::ReadProfile(text);
-  if (const std::string* reason = std::get_if<std::string>(&read)) return Reason(input, *reason);
+  auto read = app::ReadProfile(text);
+  if (const app::Error* error = std::get_if<app::Error>(&read)) return Reason(input, error->message);
   if (auto failure = IsJsonObject(input, text)) return failure;
   const signoff::Parameters& p = std::get<signoff::Parameters>(read);
   for (const signoff::ParamInfo& info : signoff::kParamTable) {
     signoff::Parameters check;
-    if (check.SetValue(info.param, p[info.param])) return Failure(input, std::string(info.name) + " breaks its rule");
+    if (check.SetValue(info.param, p[info.param], {})) return Failure(input, std::string(info.name) + " breaks its rule");
     if (signoff::IsWholeRule(info.rule)) {
       signoff::Parameters back;
-      if (back.Set(info.param, p.Text(info.param), '.') || back[info.param] != p[info.param]) {
-        return Failure(input, std::string(info.name) + " written as " + p.Text(info.param) + " reads otherwise");
+      if (back.Set(info.param, p.Text(info.param, {}), '.') || back[info.param] != p[info.param]) {
+        return Failure(input, std::string(info.name) + " written as " + p.Text(info.param, {}) + " reads otherwise");
       }
     }
   }
@@ -82,9 +81,9 @@ std::optional<std::string> CheckProfile(std::string_view input, std::string_view
 std::optional<std::string> Check(std::string_view input) {
   const unsigned first = input.empty() ? 0 : static_cast<unsigned char>(input[0]);
   const std::string_view text = input.empty() ? input : input.substr(1);
-  SetDecimalSeparator(first & 1 ? ',' : '.');
+  const NumberFormat format{first & 1 ? ',' : '.'};
   try {
-    return first & 2 ? CheckProfile(input, text) : CheckDesign(input, text);
+    return first & 2 ? CheckProfile(input, text) : CheckDesign(input, text, format);
   } catch (const std::exception& e) {
     return Failure(input, std::string("the reader threw: ") + e.what());
   }
@@ -92,10 +91,6 @@ std::optional<std::string> Check(std::string_view input) {
 
 }  // namespace
 
-std::optional<std::string> CheckDesignFile(std::string_view input) {
-  std::optional<std::string> failure = Check(input);
-  SetDecimalSeparator('.');
-  return failure;
-}
+std::optional<std::string> CheckDesignFile(std::string_view input) { return Check(input); }
 
 }  // namespace psr::fuzz

@@ -10,7 +10,6 @@
 #include <exception>
 #include <vector>
 
-#include "decimal_separator.hpp"
 #include "errors.hpp"
 #include "extended.hpp"
 #include "extended_print.hpp"
@@ -93,8 +92,8 @@ Reading ReadBy(Read read) {
 }
 
 // The text read as a field of a MemoryFieldSet, which reads its texts in place.
-Reading ReadAsField(std::string_view text) {
-  MemoryFieldSet fields;
+Reading ReadAsField(std::string_view text, NumberFormat format) {
+  MemoryFieldSet fields(format);
   fields.WriteText(Field::Vo, text);
   return ReadBy([&fields] { return fields.ReadNumber(Field::Vo); });
 }
@@ -229,8 +228,9 @@ std::optional<std::string> CheckWrittenText(std::string_view text, char separato
   if (written != reference::FormatDecimal(ExtFromDouble(x), separator)) {
     return Failure(text, separator, "FormatDecimal(" + Hex(x) + ") differs from the reference writing");
   }
-  if (FloatToStr(x) != written) {
-    return Failure(text, separator, "FloatToStr(" + Hex(x) + ") is \"" + FloatToStr(x) + "\", FormatDecimal gives \"" + written + "\"");
+  const NumberFormat format{separator};
+  if (FloatToStr(x, format) != written) {
+    return Failure(text, separator, "FloatToStr(" + Hex(x) + ") is \"" + FloatToStr(x, format) + "\", FormatDecimal gives \"" + written + "\"");
   }
   const std::vector<std::string> allowed = AllowedTexts(x, separator);
   if (std::find(allowed.begin(), allowed.end(), written) == allowed.end()) {
@@ -270,7 +270,7 @@ std::optional<std::string> CheckWrittenText(std::string_view text, char separato
 }
 
 std::optional<std::string> CheckWithSeparator(std::string_view text, char separator) {
-  SetDecimalSeparator(separator);
+  const NumberFormat format{separator};
   const std::optional<Extended> parsed = ParseDecimal(text, separator);
 
   // 0. The conversions agree bit for bit with the reference ones: the value
@@ -284,7 +284,7 @@ std::optional<std::string> CheckWithSeparator(std::string_view text, char separa
 
   // 1. ParseDecimal, StrToFloat and ReadNumber agree.
   try {
-    const Extended value = StrToFloat(text);
+    const Extended value = StrToFloat(text, format);
     if (!parsed) return Failure(text, separator, "StrToFloat reads " + Hex(value) + ", ParseDecimal no number");
     if (!(value == *parsed)) {
       return Failure(text, separator, "StrToFloat reads " + Hex(value) + ", ParseDecimal " + Hex(*parsed));
@@ -297,11 +297,11 @@ std::optional<std::string> CheckWithSeparator(std::string_view text, char separa
     return Failure(text, separator, std::string("StrToFloat threw ") + e.what());
   }
 
-  const Reading reading = ReadAsField(text);
+  const Reading reading = ReadAsField(text, format);
   if (reading.kind == Reading::Kind::OtherFailure) {
     return Failure(text, separator, "ReadNumber threw " + reading.message);
   }
-  if (!SameReading(reading, ReadBy([text] { return TextToDouble(text); }))) {
+  if (!SameReading(reading, ReadBy([text, format] { return TextToDouble(text, format); }))) {
     return Failure(text, separator, "MemoryFieldSet::ReadNumber differs from TextToDouble");
   }
   if (!parsed) {
@@ -376,7 +376,6 @@ std::optional<std::string> CheckNumberText(std::string_view text) {
     failure = CheckWithSeparator(text, separator);
     if (failure) break;
   }
-  SetDecimalSeparator('.');
   return failure;
 }
 

@@ -5,7 +5,7 @@
 # An input that breaks a property, crashes, takes more than
 # $PSR_FUZZ_INPUT_SECONDS (5) seconds, leaks or needs
 # more than 2 GB is written to fuzz/regressions/<target>/, where
-# tests/fuzz_regression_test.cpp replays it, and the run fails.
+# tests/cli/fuzz_regression_test.cpp replays it, and the run fails.
 # Usage: fuzz/run.sh SECONDS
 # The build and the growing corpus live in $PSR_FUZZ_BUILD_DIR (build-fuzz/).
 set -euo pipefail

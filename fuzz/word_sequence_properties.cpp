@@ -10,11 +10,12 @@
 #include <variant>
 #include <vector>
 
-#include "decimal_separator.hpp"
 #include "fields.hpp"
 #include "json_lines.hpp"
-#include "signoff_output.hpp"
-#include "signoff_session.hpp"
+#include "answer_json.hpp"
+#include "json_line.hpp"
+#include "plain_answer.hpp"
+#include "session.hpp"
 #include "number_text_properties.hpp"
 #include "report_figures.hpp"
 #include "words.hpp"
@@ -22,11 +23,11 @@
 namespace psr::fuzz {
 namespace {
 
-using cli::Action;
-using cli::Command;
-using cli::SetParam;
-using cli::SetText;
-using cli::WordError;
+using app::Action;
+using app::Command;
+using app::SetParam;
+using app::SetText;
+using app::Error;
 
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
 
@@ -78,11 +79,12 @@ struct Words {
 };
 
 // 1. Each word is the action it names, or an error naming it.
-std::optional<std::string> ParseWords(std::string_view input, std::string_view rest, Words& words) {
+std::optional<std::string> ParseWords(std::string_view input, std::string_view rest, NumberFormat format,
+                                      Words& words) {
   words.all = SplitAtLineBreaks(rest);
   for (const std::string& word : words.all) {
-    std::variant<Action, WordError> parsed = cli::ParseWord(word);
-    if (const WordError* error = std::get_if<WordError>(&parsed)) {
+    app::Result<Action> parsed = app::ParseWord(word, format);
+    if (const Error* error = std::get_if<Error>(&parsed)) {
       if (error->message.find('\n') != std::string::npos || error->message.find(word) == std::string::npos) {
         return Failure(input, "the error for word \"" + Printable(word) + "\" is \"" + Printable(error->message) + "\"");
       }
@@ -115,7 +117,7 @@ std::optional<std::string> ParseWords(std::string_view input, std::string_view r
 
 std::optional<std::string> ApplyWords(const Words& words, MemoryFieldSet& fields) {
   try {
-    for (const cli::StoppedChain& chain : cli::Apply(fields, words.actions)) {
+    for (const app::StoppedChain& chain : app::Apply(fields, words.actions)) {
       const bool one_clean_line = std::none_of(chain.message.begin(), chain.message.end(),
                                                [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
       if (!one_clean_line) return "the message of a stopped chain has a control character: " + Printable(chain.message);
@@ -150,7 +152,7 @@ std::optional<std::string> CheckFieldTexts(std::string_view input, const Words& 
 
 // 3. The fields as one JSON object.
 std::optional<std::string> CheckFieldsJson(std::string_view input, const MemoryFieldSet& fields) {
-  const std::string json = cli::FieldsAsJson(fields);
+  const std::string json = app::FieldsAsJson(fields);
   if (json.find('\n') != std::string::npos) return Failure(input, "FieldsAsJson has a line break");
   const nlohmann::ordered_json object = nlohmann::ordered_json::parse(json, nullptr, false);
   if (object.is_discarded() || !object.is_object() || object.size() != kFieldCount) {
@@ -184,33 +186,34 @@ std::string ErrorOf(const std::string& answer) {
 
 // The answer that words give: the fields and the reports asked for, or the
 // error when the sign-off parameters do not fit together.
-std::string ExpectedAnswer(const std::vector<Action>& actions) {
-  if (const std::optional<WordError> error = cli::CheckParameters(actions, {})) {
+std::string ExpectedAnswer(const std::vector<Action>& actions, NumberFormat format) {
+  if (const std::optional<Error> error = app::CheckParameters(actions, {}, format)) {
     std::string line = "{\"error\": ";
-    cli::AppendJsonString(line, error->message);
+    app::AppendJsonString(line, error->message);
     return line + "}";
   }
-  MemoryFieldSet fields;
-  const cli::Reports reports = cli::RunWords(fields, actions, {});
-  return cli::AnswerAsJson(fields, reports);
+  MemoryFieldSet fields(format);
+  const app::Reports reports = app::RunWords(fields, actions, {});
+  return app::AnswerAsJson(fields, reports);
 }
 
 // 4. The same words through the JSON Lines mode.
 std::optional<std::string> CheckWordsAsJsonLine(std::string_view input, const Words& words,
                                                 const MemoryFieldSet& fields, char separator) {
   if (!std::all_of(words.all.begin(), words.all.end(), IsValidUtf8)) return std::nullopt;
+  const NumberFormat format{separator};
   const std::string valid_line = nlohmann::json(words.valid).dump();
   const bool signoff = std::any_of(words.actions.begin(), words.actions.end(), [](const Action& a) {
     const Command* c = std::get_if<Command>(&a);
     return std::holds_alternative<SetParam>(a) || (c && *c != Command::Design && *c != Command::Verify && *c != Command::Clear);
   });
-  const std::string expected = signoff ? ExpectedAnswer(words.actions) : cli::FieldsAsJson(fields);
-  if (cli::AnswerJsonLine(valid_line) != expected) {
-    return Failure(input, "the JSON line of the valid words gives \"" + Printable(cli::AnswerJsonLine(valid_line)) + "\"");
+  const std::string expected = signoff ? ExpectedAnswer(words.actions, format) : app::FieldsAsJson(fields);
+  if (app::AnswerJsonLine(valid_line, format) != expected) {
+    return Failure(input, "the JSON line of the valid words gives \"" + Printable(app::AnswerJsonLine(valid_line, format)) + "\"");
   }
   if (auto bad = test::BadReportFigure(nlohmann::json::parse(expected), separator)) return Failure(input, *bad);
   if (words.first_error) {
-    const std::string answer = cli::AnswerJsonLine(nlohmann::json(words.all).dump());
+    const std::string answer = app::AnswerJsonLine(nlohmann::json(words.all).dump(), format);
     if (ErrorOf(answer) != *words.first_error) {
       return Failure(input, "the JSON line of all the words gives \"" + Printable(answer) + "\"");
     }
@@ -219,28 +222,28 @@ std::optional<std::string> CheckWordsAsJsonLine(std::string_view input, const Wo
 }
 
 // The answer a line should get: the fields its words give, or an error.
-std::optional<std::string> ExpectedFieldsAnswer(std::string_view line) {
+std::optional<std::string> ExpectedFieldsAnswer(std::string_view line, NumberFormat format) {
   if (line.find('\0') != std::string_view::npos) return std::nullopt;  // no JSON text holds a raw NUL
   const nlohmann::json array = nlohmann::json::parse(line, nullptr, false);
   if (array.is_discarded() || !array.is_array()) return std::nullopt;
   std::vector<Action> actions;
   for (const nlohmann::json& word : array) {
     if (!word.is_string()) return std::nullopt;
-    std::variant<Action, WordError> parsed = cli::ParseWord(word.get_ref<const std::string&>());
-    if (std::holds_alternative<WordError>(parsed)) return std::nullopt;
+    app::Result<Action> parsed = app::ParseWord(word.get_ref<const std::string&>(), format);
+    if (std::holds_alternative<Error>(parsed)) return std::nullopt;
     actions.push_back(std::get<Action>(parsed));
   }
-  return ExpectedAnswer(actions);
+  return ExpectedAnswer(actions, format);
 }
 
 // The draws that the tolerance words ask for in all; each word runs as many
 // as mc_samples says at that point.
-double MonteCarloDraws(const std::vector<Action>& actions) {
+double MonteCarloDraws(const std::vector<Action>& actions, NumberFormat format) {
   signoff::Parameters p;
   double draws = 0;
   for (const Action& action : actions) {
     if (const SetParam* set = std::get_if<SetParam>(&action)) {
-      static_cast<void>(p.Set(set->param, set->text, DecimalSeparator()));
+      static_cast<void>(p.Set(set->param, set->text, format.decimal_separator));
     } else if (const Command* command = std::get_if<Command>(&action); command && *command == Command::Tolerance) {
       draws += p[signoff::Param::mc_samples];
     }
@@ -251,19 +254,21 @@ double MonteCarloDraws(const std::vector<Action>& actions) {
 bool IsBlankLine(std::string_view line) { return line.find_first_not_of(" \t\r") == std::string_view::npos; }
 
 // 5. The rest as a JSON line, and as a stream of lines.
-std::optional<std::string> CheckJsonLines(std::string_view input, std::string_view rest) {
+std::optional<std::string> CheckJsonLines(std::string_view input, std::string_view rest, NumberFormat format) {
   if (rest.find('\n') == std::string_view::npos) {
-    const std::string answer = cli::AnswerJsonLine(rest);
-    const std::optional<std::string> expected = ExpectedFieldsAnswer(rest);
+    const std::string answer = app::AnswerJsonLine(rest, format);
+    const std::optional<std::string> expected = ExpectedFieldsAnswer(rest, format);
     const bool right = expected ? answer == *expected : !ErrorOf(answer).empty();
     if (!right) return Failure(input, "AnswerJsonLine gives \"" + Printable(answer) + "\"");
   }
   std::istringstream in{std::string(rest)};
   std::ostringstream out;
-  if (cli::RunJsonLines(in, out) != cli::JsonLinesEnd::InputEnded) return Failure(input, "RunJsonLines did not end");
+  cli::JsonLinesOptions options;
+  options.format = format;
+  if (cli::RunJsonLines(in, out, options) != cli::JsonLinesEnd::InputEnded) return Failure(input, "RunJsonLines did not end");
   std::string expected;
   for (const std::string& line : SplitAtLineBreaks(rest)) {
-    if (!IsBlankLine(line)) expected += cli::AnswerJsonLine(line) + "\n";
+    if (!IsBlankLine(line)) expected += app::AnswerJsonLine(line, format) + "\n";
   }
   if (out.str() != expected) return Failure(input, "RunJsonLines answers \"" + Printable(out.str()) + "\"");
   return std::nullopt;
@@ -272,15 +277,15 @@ std::optional<std::string> CheckJsonLines(std::string_view input, std::string_vi
 std::optional<std::string> Check(std::string_view input) {
   const char separator = !input.empty() && (static_cast<unsigned char>(input[0]) & 1) ? ',' : '.';
   const std::string_view rest = input.empty() ? input : input.substr(1);
-  SetDecimalSeparator(separator);
+  const NumberFormat format{separator};
 
   Words words;
-  if (auto failure = ParseWords(input, rest, words)) return failure;
-  if (MonteCarloDraws(words.actions) > kMaxDraws) return std::nullopt;
+  if (auto failure = ParseWords(input, rest, format, words)) return failure;
+  if (MonteCarloDraws(words.actions, format) > kMaxDraws) return std::nullopt;
 
-  MemoryFieldSet fields;
+  MemoryFieldSet fields(format);
   if (auto failure = ApplyWords(words, fields)) return Failure(input, *failure);
-  MemoryFieldSet again;
+  MemoryFieldSet again(format);
   if (auto failure = ApplyWords(words, again)) return Failure(input, *failure);
   if (cli::FieldsAsLines(fields) != cli::FieldsAsLines(again)) {
     return Failure(input, "the same words gave different fields the second time");
@@ -292,7 +297,7 @@ std::optional<std::string> Check(std::string_view input) {
   if (auto failure = CheckFieldTexts(input, words, fields, separator)) return failure;
   if (auto failure = CheckFieldsJson(input, fields)) return failure;
   if (auto failure = CheckWordsAsJsonLine(input, words, fields, separator)) return failure;
-  return CheckJsonLines(input, rest);
+  return CheckJsonLines(input, rest, format);
 }
 
 }  // namespace
@@ -306,10 +311,6 @@ bool IsValidUtf8(const std::string& text) {
   }
 }
 
-std::optional<std::string> CheckWordSequence(std::string_view input) {
-  std::optional<std::string> failure = Check(input);
-  SetDecimalSeparator('.');
-  return failure;
-}
+std::optional<std::string> CheckWordSequence(std::string_view input) { return Check(input); }
 
 }  // namespace psr::fuzz

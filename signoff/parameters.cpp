@@ -221,28 +221,28 @@ std::optional<std::string> Parameters::Set(Param p, std::string_view text, char 
   return Read(Info(p).rule, text, separator, values_[static_cast<int>(p)]);
 }
 
-std::optional<std::string> Parameters::SetValue(Param p, double value) {
+std::optional<std::string> Parameters::SetValue(Param p, double value, NumberFormat format) {
   if (std::optional<std::string> reason = Breaks(Info(p).rule, value)) {
     std::string quoted = "'";
-    quoted.append(FloatToStr(value)).append("' ");
+    quoted.append(FloatToStr(value, format)).append("' ");
     return quoted + *reason;
   }
   values_[static_cast<int>(p)] = value;
   return std::nullopt;
 }
 
-std::string Parameters::Text(Param p) const {
+std::string Parameters::Text(Param p, NumberFormat format) const {
   const double x = (*this)[p];
   if (IsWholeRule(Info(p).rule)) return std::to_string(static_cast<std::uint64_t>(x));  // whole, 0 ... 2^53
-  return FloatToStr(x);
+  return FloatToStr(x, format);
 }
 
-std::optional<std::string> Parameters::Inconsistency() const {
+std::optional<std::string> Parameters::Inconsistency(NumberFormat format) const {
   // The same difference that the valley voltage of the bulk capacitor uses.
   const double recharge_gap_s = 1 / (2 * (*this)[Param::line_hz]) - (*this)[Param::t_conduction_ms] * 0.001;
   if (!(recharge_gap_s > 0)) {
-    return "t_conduction_ms " + FloatToStr((*this)[Param::t_conduction_ms]) +
-           " must be shorter than one half cycle of line_hz " + FloatToStr((*this)[Param::line_hz]);
+    return "t_conduction_ms " + FloatToStr((*this)[Param::t_conduction_ms], format) +
+           " must be shorter than one half cycle of line_hz " + FloatToStr((*this)[Param::line_hz], format);
   }
   return std::nullopt;
 }

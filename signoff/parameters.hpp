@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "number_format.hpp"
+
 namespace psr::signoff {
 
 // In table order; the enumerators are spelled as the parameter names.
@@ -69,17 +71,18 @@ class Parameters {
   // sets the parameter when the value keeps to its rule; otherwise returns a
   // one-line reason (without the parameter's name) and changes nothing.
   std::optional<std::string> Set(Param p, std::string_view text, char separator);
-  // The same for a value that is already a number.
-  std::optional<std::string> SetValue(Param p, double value);
+  // The same for a value that is already a number; the reason writes it
+  // in the format.
+  std::optional<std::string> SetValue(Param p, double value, NumberFormat format);
 
-  // The value as a number text with the current separator: a whole-number
-  // parameter as its exact integer ("9007199254740991"), any other with
-  // FloatToStr.
-  std::string Text(Param p) const;
+  // The value as a number text in the format: a whole-number parameter as
+  // its exact integer ("9007199254740991"), any other with FloatToStr.
+  std::string Text(Param p, NumberFormat format) const;
 
   // What the values say together: the bridge conducts for less than one half
-  // cycle of the mains. A one-line reason when they do not fit.
-  std::optional<std::string> Inconsistency() const;
+  // cycle of the mains. A one-line reason, its numbers in the format, when
+  // they do not fit.
+  std::optional<std::string> Inconsistency(NumberFormat format) const;
 
   friend bool operator==(const Parameters&, const Parameters&) = default;
 

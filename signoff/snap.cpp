@@ -5,7 +5,6 @@
 #include <set>
 #include <tuple>
 
-#include "decimal_separator.hpp"
 #include "e_series.hpp"
 #include "number_to_text.hpp"
 #include "operations.hpp"
@@ -53,12 +52,13 @@ Ideal ReadIdeal(const FieldSet& fields, const Readings& in, const Parameters& p)
   }
   const double lp = PositiveOrThrow(fields, in, F::Lp);
   // The rounded text is digits and a power of ten, without a separator.
+  const NumberFormat format = fields.Format();
   const std::optional<std::string> rounded =
-      RoundSignificant(FloatToStr(lp), static_cast<int>(p[Param::lp_digits]), DecimalSeparator());
+      RoundSignificant(FloatToStr(lp, format), static_cast<int>(p[Param::lp_digits]), format.decimal_separator);
   const std::optional<Extended> rounded_lp = rounded ? ParseDecimal(*rounded, '.') : std::nullopt;
   if (!rounded_lp) throw NotComputed{"'Lp' is " + fields.ReadText(F::Lp) + ", which cannot be rounded"};
   unsigned flags = 0;
-  ideal.lp_text = FloatToStr(ExtToDouble(*rounded_lp, flags));
+  ideal.lp_text = FloatToStr(ExtToDouble(*rounded_lp, flags), format);
   const double rdown = PositiveOrThrow(fields, in, F::Rdown);
   const std::optional<double> stock_rdown = SeriesNearest(static_cast<int>(p[Param::series]), rdown);
   if (!stock_rdown) throw NotComputed{"'Rdown' lies outside 1e-30 ... 1e30, where no series value is sought"};
@@ -105,7 +105,7 @@ std::vector<Turns> CandidateTurns(const Readings& in, const Parameters& p, const
 
 // The field set as it stands, in memory, to try a candidate on.
 MemoryFieldSet Copy(const FieldSet& fields) {
-  MemoryFieldSet copy;
+  MemoryFieldSet copy(fields.Format());
   for (const FieldInfo& info : kFieldTable) copy.WriteText(info.field, fields.ReadText(info.field));
   return copy;
 }
@@ -136,7 +136,7 @@ std::optional<SnapCandidate> Try(const FieldSet& fields, const Parameters& p, co
   };
   auto checks_with_rup = [&](double rup_kohm) {
     Parameters fitted = p;
-    [[maybe_unused]] const std::optional<std::string> error = fitted.SetValue(Param::rup_kohm, rup_kohm);
+    [[maybe_unused]] const std::optional<std::string> error = fitted.SetValue(Param::rup_kohm, rup_kohm, trial.Format());
     return EvaluateChecks(trial, std::nullopt, fitted);
   };
   CheckReport checks = checks_with_rup(rup->below);
@@ -153,7 +153,7 @@ std::optional<SnapCandidate> Try(const FieldSet& fields, const Parameters& p, co
   c.np = t.np;
   c.ns = t.ns;
   c.nf = t.nf;
-  c.lp_mh = TextToDouble(ideal.lp_text);
+  c.lp_mh = TextToDouble(ideal.lp_text, trial.Format());
   c.rs_ohm = rs;
   c.rdown_kohm = ideal.rdown_kohm;
   c.rup_kohm = rup_kohm;
@@ -189,7 +189,7 @@ std::optional<SnapCandidate> Try(const FieldSet& fields, const Parameters& p, co
 // the larger error in half-percent steps, the flux margin (larger first),
 // the total turns, the distance from the intended reflected voltage, then
 // the turns and the sense resistor themselves.
-auto RankKey(const SnapCandidate& c, const Parameters& p, double vor) {
+auto RankKey(const SnapCandidate& c, const Parameters& p, double vor, NumberFormat format) {
   int safety = 0;
   int other = 0;
   for (CheckId id : c.failed) ++(IsSafetyCheck(id) ? safety : other);
@@ -198,7 +198,7 @@ auto RankKey(const SnapCandidate& c, const Parameters& p, double vor) {
                                  : HUGE_VAL;
   const std::optional<double>& b = c.checks[static_cast<int>(CheckId::flux)].value;
   const double margin = b ? (p[Param::b_max_g] - *b) / p[Param::b_max_g] : -HUGE_VAL;
-  const double zvor = TextToDouble(c.verification[static_cast<int>(F::zVor) - static_cast<int>(F::zRup)]);
+  const double zvor = TextToDouble(c.verification[static_cast<int>(F::zVor) - static_cast<int>(F::zRup)], format);
   // A Vor of 0 leaves no distance to rank by (NaN would break the sort).
   const double vor_distance = std::fabs(zvor - vor) / vor;
   return std::make_tuple(safety, other, error_steps, -margin, c.np + c.ns + c.nf,
@@ -292,8 +292,9 @@ SnapReport RunSnap(FieldSet& fields, Parameters& p) {
   }
   if (candidates.empty()) return {"no candidate passes the verification with a stock Rup", {}};
 
-  std::vector<std::pair<decltype(RankKey(candidates[0], p, vor)), std::size_t>> ranked;
-  for (std::size_t k = 0; k < candidates.size(); ++k) ranked.emplace_back(RankKey(candidates[k], p, vor), k);
+  const NumberFormat format = fields.Format();
+  std::vector<std::pair<decltype(RankKey(candidates[0], p, vor, format)), std::size_t>> ranked;
+  for (std::size_t k = 0; k < candidates.size(); ++k) ranked.emplace_back(RankKey(candidates[k], p, vor, format), k);
   std::sort(ranked.begin(), ranked.end());
   const std::size_t keep = std::min(candidates.size(), static_cast<std::size_t>(p[Param::keep]));
   std::vector<SnapCandidate> kept;
@@ -302,7 +303,7 @@ SnapReport RunSnap(FieldSet& fields, Parameters& p) {
   const SnapCandidate& best = kept.front();
   WriteChoice(fields, {best.np, best.ns, best.nf}, ideal.lp_text, best.rs_ohm, best.rdown_kohm);
   RunVerification(fields);
-  [[maybe_unused]] const std::optional<std::string> error = p.SetValue(Param::rup_kohm, best.rup_kohm);
+  [[maybe_unused]] const std::optional<std::string> error = p.SetValue(Param::rup_kohm, best.rup_kohm, fields.Format());
 
   return {"", std::move(kept)};
 }

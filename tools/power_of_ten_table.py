@@ -4,7 +4,7 @@
 Usage: python3 tools/power_of_ten_table.py > core/power_of_ten_table.inc
 
 The build does not run this script; its output is kept in the tree and the
-test tests/power_of_ten_test.cpp recomputes every entry independently.
+test tests/core/power_of_ten_test.cpp recomputes every entry independently.
 Three tables, matching the way ScaleByPowerOfTen splits an exponent k:
 10^j for j = 0..31, 10^(32 i) for i = 0..15 and 10^(512 i) for i = 0..9.
 """

@@ -1,6 +1,5 @@
 #include "application.hpp"
 
-#include "decimal_separator.hpp"
 #include "error_text.hpp"
 #include "form_fonts.hpp"
 
@@ -17,12 +16,14 @@ namespace {
 
 // The toolkit's application object with the two duties that only it can do:
 // the last catch around every event it dispatches (exceptions must not cross
-// the event loop) and the re-reading of the decimal separator when the
-// system's locale changes.
+// the event loop) and the news that the system's locale changed.
 class ShellApplication final : public QApplication {
  public:
-  ShellApplication(int& argc, char** argv, std::function<void(std::exception_ptr)> on_exception)
-      : QApplication(argc, argv), on_exception_(std::move(on_exception)) {}
+  ShellApplication(int& argc, char** argv, std::function<void(std::exception_ptr)> on_exception,
+                   std::function<void()> on_locale_change)
+      : QApplication(argc, argv),
+        on_exception_(std::move(on_exception)),
+        on_locale_change_(std::move(on_locale_change)) {}
 
   bool notify(QObject* receiver, QEvent* event) override {
     try {
@@ -35,12 +36,13 @@ class ShellApplication final : public QApplication {
 
  protected:
   bool event(QEvent* event) override {
-    if (event->type() == QEvent::LocaleChange) psr::SetDecimalSeparator(psr::LocaleDecimalSeparator());
+    if (event->type() == QEvent::LocaleChange) on_locale_change_();
     return QApplication::event(event);
   }
 
  private:
   std::function<void(std::exception_ptr)> on_exception_;
+  std::function<void()> on_locale_change_;
 };
 
 void ShowMessageBox(const QString& title, const QString& text) {
@@ -76,18 +78,25 @@ class IconAfterFirstPaint final : public QObject {
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv)
-    : qt_(std::make_unique<ShellApplication>(argc, argv, [this](std::exception_ptr e) { HandleException(e); })),
+    : qt_(std::make_unique<ShellApplication>(
+          argc, argv, [this](std::exception_ptr e) { HandleException(e); },
+          [this] { SetFormat({psr::LocaleDecimalSeparator()}); })),
       title_(ApplicationTitle(QCoreApplication::applicationFilePath())),
       error_box_(ShowMessageBox) {}
 
 TApplication::~TApplication() = default;
 
 void TApplication::Initialize() {
-  psr::SetDecimalSeparator(psr::LocaleDecimalSeparator());
+  SetFormat({psr::LocaleDecimalSeparator()});
   // The toolkit's own texts (the error box, the edit boxes' context menus,
   // translated in a Chinese session) need CJK glyphs too; and with the rows'
   // face as the default, no second face is loaded at start.
   QApplication::setFont(FontFor(FontRole::Row));
+}
+
+void TApplication::SetFormat(NumberFormat format) {
+  format_ = format;
+  for (const auto& follow : format_followers_) follow(format);
 }
 
 QWidget* TApplication::MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }

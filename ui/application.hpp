@@ -10,11 +10,15 @@
 #include <memory>
 #include <vector>
 
+#include "number_format.hpp"
+
 class QApplication;
 class QWidget;
 
 namespace psr::ui {
 
+// The application object (its name is the one the calculator's design
+// gives it): owns the toolkit, the windows and the number format they use.
 class TApplication {
  public:
   // Shows one error box and returns when it is closed.
@@ -33,14 +37,26 @@ class TApplication {
 
   // Creates a window owned by the application; the first one is the main
   // window. `form` is set once the window exists and stays null when building
-  // it throws; the exception goes on to the caller.
+  // it throws; the exception goes on to the caller. A window with a field
+  // set takes the application's number format now and at every change.
   template <class Form>
   void CreateForm(Form*& form) {
     form = nullptr;
     auto created = std::make_unique<Form>([this](std::exception_ptr e) { HandleException(e); });
+    if constexpr (requires { created->Fields().SetFormat(format_); }) {
+      Form* window = created.get();
+      window->Fields().SetFormat(format_);
+      format_followers_.push_back([window](NumberFormat format) { window->Fields().SetFormat(format); });
+    }
     form = created.get();
     forms_.push_back(std::move(created));
   }
+
+  // The number format of the windows' texts: the locale's decimal separator,
+  // read at Initialize and again when the system's locale changes.
+  NumberFormat Format() const { return format_; }
+  // Sets the format of the application and of every window that follows it.
+  void SetFormat(NumberFormat format);
 
   // Shows the main window, gives the application its icon once the window
   // is painted, and runs the event loop until the window is closed.
@@ -64,6 +80,8 @@ class TApplication {
   std::unique_ptr<QApplication> qt_;
   QString title_;
   ErrorBox error_box_;
+  NumberFormat format_;
+  std::vector<std::function<void(NumberFormat)>> format_followers_;
   // Destroyed before qt_: widgets must go before the application object.
   std::vector<std::unique_ptr<QWidget>> forms_;
 };

@@ -33,6 +33,7 @@ class EditFieldSet final : public psr::FieldSet {
   std::array<QLineEdit*, psr::kFieldCount> edits_{};
 };
 
+// The calculator window, under the class name the calculator's design gives it.
 class TForm1 final : public QWidget {
  public:
   // Where an exception that escapes a click handler goes; the application
@@ -44,10 +45,10 @@ class TForm1 final : public QWidget {
   // first activated. Throws psr::Exception when the layout is inconsistent.
   explicit TForm1(ExceptionSink on_exception);
 
-  // The three click handlers: clearing, the design and its verification.
-  void zeroClick();
-  void countClick();
-  void count3Click();
+  // The three click handlers, named after their buttons zero, count and count3.
+  void zeroClick();    // 清零: clears the input and results panels
+  void countClick();   // 计算: runs the design chain
+  void count3Click();  // the verification panel's 计算: runs the verification chain
 
   // Runs a handler so that no exception leaves it: one that does goes to the
   // exception sink, and whatever the handler wrote before stays written.
@@ -65,8 +66,8 @@ class TForm1 final : public QWidget {
   EditFieldSet fields_;
 };
 
-// The one window of the program while it exists; null before it is built
-// and when building it failed.
+// The one window of the program while it exists (the design's global of that
+// name); null before it is built and when building it failed.
 extern TForm1* Form1;
 
 }  // namespace psr::ui

@@ -1,7 +1,8 @@
 // The application shell: the title and error-text rules, the error box for
 // exceptions that reach the top level, and the entry's exit code.
 #include "application.hpp"
-#include "decimal_separator.hpp"
+#include "fields.hpp"
+#include "number_format.hpp"
 #include "display_notice.hpp"
 #include "error_text.hpp"
 #include "errors.hpp"
@@ -52,6 +53,16 @@ class ClosingForm : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override { QTimer::singleShot(0, this, &QWidget::close); }
+};
+
+// A window with a field set, as the calculator window has.
+class FieldsForm : public QWidget {
+ public:
+  explicit FieldsForm(std::function<void(std::exception_ptr)>) {}
+  psr::FieldSet& Fields() { return fields_; }
+
+ private:
+  psr::MemoryFieldSet fields_;
 };
 
 // A window that cannot be built.
@@ -273,11 +284,20 @@ class ApplicationTest : public QObject {
     QCOMPARE(boxes_[1].text, QString());
   }
 
+  // The windows' texts follow the application's format, which a change of
+  // the system's locale reads again.
   void localeChangeRereadsTheSeparator() {
-    psr::SetDecimalSeparator(psr::LocaleDecimalSeparator() == ',' ? '.' : ',');
+    FieldsForm* form = nullptr;
+    app_.CreateForm(form);
+    QVERIFY(form != nullptr);
+    QCOMPARE(form->Fields().Format(), app_.Format());
+    const char locale = psr::LocaleDecimalSeparator();
+    app_.SetFormat({locale == ',' ? '.' : ','});
+    QCOMPARE(form->Fields().Format().decimal_separator, locale == ',' ? '.' : ',');
     QEvent change(QEvent::LocaleChange);
     QCoreApplication::sendEvent(qApp, &change);
-    QCOMPARE(psr::DecimalSeparator(), psr::LocaleDecimalSeparator());
+    QCOMPARE(app_.Format().decimal_separator, locale);
+    QCOMPARE(form->Fields().Format().decimal_separator, locale);
   }
 };
 

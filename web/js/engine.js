@@ -3,6 +3,9 @@
 // and answering with the same JSON as psr-calc --jsonl.
 (function (workbench) {
   let module = null;
+  // The page's decimal separator, passed with every call that reads or
+  // writes a number text.
+  let separator = '.';
 
   workbench.fieldNames = workbench.panels.flatMap((panel) => panel.columns.flat().map((r) => r.field));
 
@@ -17,30 +20,30 @@
 
   workbench.engineReady = () => module !== null;
 
-  workbench.setDecimalSeparator = (separator) => module.setDecimalSeparator(separator);
-  workbench.decimalSeparator = () => module.decimalSeparator();
+  workbench.setDecimalSeparator = (chosen) => { separator = chosen; };
+  workbench.decimalSeparator = () => separator;
 
   // The value of a number text under the current separator, NaN when the
   // text is not a number.
-  workbench.readNumber = (text) => module.readNumber(text);
+  workbench.readNumber = (text) => module.readNumber(text, separator);
   workbench.usableSeparator = (text) => module.usableSeparator(text);
   // A text written with the separator from, as the current separator writes
   // it when it is a number; any other text as it is.
-  workbench.withCurrentSeparator = (text, from) => module.withCurrentSeparator(text, from);
+  workbench.withCurrentSeparator = (text, from) => module.withSeparator(text, from, separator);
   // Whether that move would change what the text means (no number with
   // from, one with the current separator): such a text must not move.
-  workbench.changesMeaning = (text, from) => module.changesMeaning(text, from);
+  workbench.changesMeaning = (text, from) => module.changesMeaning(text, from, separator);
   // psr-calc's reader of design files on the bytes (a Uint8Array, passed as
   // they are) or a text: {"words": [...]} or {"error": "..."} as JSON.
-  workbench.readDesignBytes = (bytes) => module.readDesign(bytes);
+  workbench.readDesignBytes = (bytes) => module.readDesign(bytes, separator);
   workbench.moduleMaxFileBytes = () => module.maxFileBytes();
   // Why psr-calc would refuse the word NAME=TEXT, or '' when it takes it.
-  workbench.wordError = (word) => module.wordError(word);
+  workbench.wordError = (word) => module.wordError(word, separator);
 
   // The answer to the words: the fields (46 texts), the reports asked for,
   // or an error message. Returns {fields, reports, error}.
   workbench.ask = function (words) {
-    const answer = JSON.parse(module.answer(JSON.stringify(words)));
+    const answer = JSON.parse(module.answer(JSON.stringify(words), separator));
     if (typeof answer.error === 'string') return { error: answer.error };
     // With a sign-off word the fields come inside "fields"; without, the
     // answer is the fields themselves. Report keys never name a field.

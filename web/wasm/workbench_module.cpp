@@ -1,7 +1,8 @@
-// The workbench's one way into the calculator: a JSON array of words in, the
-// answer of the JSON Lines mode out; the decimal separator the texts use and
-// the number rules under it; the sign-off parameters that the page offers;
-// and psr-calc's own reader of design files.
+// The workbench's one way into the calculator, the application library alone:
+// a JSON array of words in, the answer of the JSON Lines mode out; the number rules under a decimal
+// separator; the sign-off parameters that the page offers; and psr-calc's own
+// reader of design files. The page holds its separator and passes it with
+// every call that reads or writes a number text.
 #include <emscripten/bind.h>
 
 #include <nlohmann/json.hpp>
@@ -11,31 +12,31 @@
 #include <string>
 #include <variant>
 
-#include "decimal_separator.hpp"
-#include "extended.hpp"
-#include "text_to_number.hpp"
-#include "bounded_file.hpp"
 #include "design_file.hpp"
-#include "json_lines.hpp"
+#include "extended.hpp"
+#include "json_line.hpp"
+#include "number_format.hpp"
 #include "parameters.hpp"
+#include "text_to_number.hpp"
+#include "words.hpp"
 
 namespace {
 
-// The page always wants to say why a calculation stopped: the answer ends with
-// the "stopped" entry of --explain when one did.
-std::string Answer(const std::string& words_json) { return psr::cli::AnswerJsonLine(words_json, /*explain=*/true); }
-
-// Takes the first character of the text; the page offers '.' and ','.
-void SetDecimalSeparator(const std::string& separator) {
-  if (separator.size() == 1) psr::SetDecimalSeparator(separator[0]);
+// The format of a separator text from the page: its one character, else '.'.
+psr::NumberFormat FormatOf(const std::string& separator) {
+  return {separator.size() == 1 ? separator[0] : '.'};
 }
 
-std::string DecimalSeparator() { return std::string(1, psr::DecimalSeparator()); }
+// The page always wants to say why a calculation stopped: the answer ends with
+// the "stopped" entry of --explain when one did.
+std::string Answer(const std::string& words_json, const std::string& separator) {
+  return psr::app::AnswerJsonLine(words_json, FormatOf(separator), /*explain=*/true);
+}
 
-// The value of a number text with the current separator; NaN when the text
-// is not a number (or lies beyond the double range).
-double ReadNumber(const std::string& text) {
-  const std::optional<psr::Extended> value = psr::ParseDecimal(text, psr::DecimalSeparator());
+// The value of a number text with the separator; NaN when the text is not a
+// number (or lies beyond the double range).
+double ReadNumber(const std::string& text, const std::string& separator) {
+  const std::optional<psr::Extended> value = psr::ParseDecimal(text, FormatOf(separator).decimal_separator);
   unsigned flags = 0;
   const double x = value ? psr::ExtToDouble(*value, flags) : std::numeric_limits<double>::quiet_NaN();
   return flags & psr::kExtOverflow ? std::numeric_limits<double>::quiet_NaN() : x;
@@ -44,35 +45,35 @@ double ReadNumber(const std::string& text) {
 // Whether a design's decimal_separator entry names a separator at all.
 bool UsableSeparator(const std::string& text) { return psr::IsUnambiguousSeparator(text); }
 
-// A text written with the separator from, as the current separator writes it
+// A text written with the separator from, as the separator to writes it
 // when it is a number; any other text as it is.
-std::string WithCurrentSeparator(const std::string& text, const std::string& from) {
-  return from.size() == 1 ? psr::WithSeparator(text, from[0], psr::DecimalSeparator()) : text;
+std::string WithSeparator(const std::string& text, const std::string& from, const std::string& to) {
+  return from.size() == 1 ? psr::WithSeparator(text, from[0], FormatOf(to).decimal_separator) : text;
 }
 
-// Whether moving the text from the separator from to the current one would
-// change its meaning (no number with from, one with the current).
-bool ChangesMeaning(const std::string& text, const std::string& from) {
-  return from.size() == 1 && psr::ReadsOnlyWith(text, from[0], psr::DecimalSeparator());
+// Whether moving the text from the separator from to the separator to would
+// change its meaning (no number with from, one with to).
+bool ChangesMeaning(const std::string& text, const std::string& from, const std::string& to) {
+  return from.size() == 1 && psr::ReadsOnlyWith(text, from[0], FormatOf(to).decimal_separator);
 }
 
 // A design file's bytes read as psr-calc reads them: {"words": ["NAME=TEXT",
-// ...]} with the texts under the current separator, or {"error": "why"}
-// naming the entry at fault.
-std::string ReadDesign(const std::string& bytes) {
-  auto read = psr::cli::ReadDesign(bytes);
-  if (const std::string* reason = std::get_if<std::string>(&read)) return nlohmann::json{{"error", *reason}}.dump();
-  return nlohmann::json{{"words", std::get<psr::cli::DesignWords>(read).words}}.dump(
+// ...]} with the texts under the separator, or {"error": "why"} naming the
+// entry at fault.
+std::string ReadDesign(const std::string& bytes, const std::string& separator) {
+  auto read = psr::app::ReadDesign(bytes, FormatOf(separator));
+  if (const auto* error = std::get_if<psr::app::Error>(&read)) return nlohmann::json{{"error", error->message}}.dump();
+  return nlohmann::json{{"words", std::get<psr::app::DesignWords>(read).words}}.dump(
       -1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 // The largest design file psr-calc reads by default, in bytes.
-double MaxFileBytes() { return static_cast<double>(psr::cli::kDefaultMaxFileBytes); }
+double MaxFileBytes() { return static_cast<double>(psr::app::kDefaultMaxFileBytes); }
 
-// Why psr-calc would refuse the word, or "" when it takes it.
-std::string WordError(const std::string& word) {
-  auto parsed = psr::cli::ParseWord(word);
-  const auto* error = std::get_if<psr::cli::WordError>(&parsed);
+// Why psr-calc would refuse the word under the separator, or "" when it takes it.
+std::string WordError(const std::string& word, const std::string& separator) {
+  auto parsed = psr::app::ParseWord(word, FormatOf(separator));
+  const auto* error = std::get_if<psr::app::Error>(&parsed);
   return error ? error->message : "";
 }
 
@@ -90,11 +91,9 @@ std::string Parameters() {
 
 EMSCRIPTEN_BINDINGS(psr_workbench) {
   emscripten::function("answer", &Answer);
-  emscripten::function("setDecimalSeparator", &SetDecimalSeparator);
-  emscripten::function("decimalSeparator", &DecimalSeparator);
   emscripten::function("readNumber", &ReadNumber);
   emscripten::function("usableSeparator", &UsableSeparator);
-  emscripten::function("withCurrentSeparator", &WithCurrentSeparator);
+  emscripten::function("withSeparator", &WithSeparator);
   emscripten::function("parameters", &Parameters);
   emscripten::function("changesMeaning", &ChangesMeaning);
   emscripten::function("readDesign", &ReadDesign);

@@ -1,0 +1,76 @@
+// A line of words as JSON: an array of word strings, read from the parser's
+// events as they come, and the JSON answer to it, as psr-calc's JSON Lines
+// mode gives it and as the page asks for it.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "fields.hpp"
+#include "number_format.hpp"
+#include "parameters.hpp"
+#include "words.hpp"
+
+namespace psr::app {
+
+// The words of one line, taken from the parser's events as they come (give
+// it to nlohmann::json::sax_parse). It stops the parse at the first element
+// that is not a string, so nothing but the words is ever held: no document
+// tree, no nesting.
+class WordArrayReader {
+ public:
+  using json = nlohmann::json;
+
+  explicit WordArrayReader(NumberFormat format) : format_(format) {}
+
+  bool null() { return NotAWord(); }
+  bool boolean(bool) { return NotAWord(); }
+  bool number_integer(json::number_integer_t) { return NotAWord(); }
+  bool number_unsigned(json::number_unsigned_t) { return NotAWord(); }
+  bool number_float(json::number_float_t, const json::string_t&) { return NotAWord(); }
+  bool binary(json::binary_t&) { return NotAWord(); }
+  bool start_object(std::size_t) { return NotAWord(); }
+  bool key(json::string_t&) { return NotAWord(); }
+  bool end_object() { return NotAWord(); }
+  bool start_array(std::size_t);
+  bool end_array() { return true; }
+  bool string(json::string_t& word);
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&);
+
+  // Ready for the next line; the list of words keeps its buffer.
+  void Reset();
+
+  // Appends the answer (see AnswerJsonLine) once the parse has ended, or
+  // {"error": "..."}: the words applied to fields, which hold the defaults
+  // in the reader's format. valid_bytes is false when the line holds a byte
+  // that no JSON text may hold (a raw NUL).
+  void AppendAnswer(std::string& out, MemoryFieldSet& fields, bool valid_bytes, bool explain,
+                    const signoff::Parameters& base) const;
+
+ private:
+  bool NotAWord();
+
+  NumberFormat format_;
+  bool in_array_ = false;
+  bool invalid_ = false;
+  std::optional<std::string> problem_;
+  std::vector<Action> actions_;
+};
+
+// The output line (without its line break) for one input line: the 46
+// fields after the words were applied to a fresh default field set, or
+// {"error": "..."} when the line is not a JSON array of strings or one of
+// its words is unknown. With any sign-off word the answer holds the fields
+// and the reports, starting from the parameters base. With explain, the
+// object ends with the "stopped" entry when a design or verification stopped.
+// The texts are read and written in the format.
+std::string AnswerJsonLine(std::string_view line, NumberFormat format, bool explain = false,
+                           const signoff::Parameters& base = {});
+
+}  // namespace psr::app

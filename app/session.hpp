@@ -1,0 +1,50 @@
+// The words run one after another with the sign-off parameters and the
+// reports of check, snap and tolerance that they ask for.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "chain_stop.hpp"
+#include "checks.hpp"
+#include "parameters.hpp"
+#include "snap.hpp"
+#include "tolerance.hpp"
+#include "words.hpp"
+
+namespace psr::app {
+
+// The last report of each sign-off word that was given.
+struct Reports {
+  std::optional<signoff::CheckReport> check;
+  std::optional<signoff::SnapReport> snap;
+  std::optional<signoff::ToleranceReport> tolerance;
+  // The design and verification words whose chain stopped, in order.
+  std::vector<StoppedChain> stopped;
+  // The sign-off parameters at the end: base, then what the words set and
+  // the stock Rup that a snap fitted.
+  signoff::Parameters parameters;
+  // The last word of each parameter whose text stands for its value: one
+  // with a rule for decimals that no later snap replaced.
+  std::vector<SetParam> parameter_words;
+
+  bool Any() const { return check || snap || tolerance; }
+};
+
+// Every sign-off parameter in table order with its text at the end: the
+// text of the last word that set it (a whole number as its exact integer
+// text, "1E4" as "10000"), the stock Rup that a later snap fitted, else the
+// value of base (a profile's, or the default) written as a number text.
+// Written, in the format, when asked for: only a saved design shows them.
+std::vector<ParamText> ParameterTexts(const Reports& reports, NumberFormat format);
+
+// The usage error when, at a sign-off word, the parameters set so far
+// (from base, then the words) do not fit together; its numbers in the format.
+std::optional<Error> CheckParameters(const std::vector<Action>& actions, const signoff::Parameters& base,
+                                         NumberFormat format);
+
+// Applies the actions left to right, starting from the parameters base; the
+// texts are read and written in the field set's format.
+Reports RunWords(FieldSet& fields, const std::vector<Action>& actions, const signoff::Parameters& base);
+
+}  // namespace psr::app

@@ -1,0 +1,42 @@
+// The files psr-calc reads and writes for the application: design files and
+// profiles read from disk with a bound on their size, and a design saved
+// all or nothing. What they hold is read and written by app/.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "design_file.hpp"
+#include "number_format.hpp"
+#include "parameters.hpp"
+#include "result.hpp"
+#include "words.hpp"
+
+namespace psr::cli {
+
+// Reads and parses the design file at path, refusing one above max_bytes.
+app::Result<app::DesignWords> ReadDesignFile(const std::string& path, std::size_t max_bytes, NumberFormat format);
+
+// Reads the file at path and appends its actions to actions as the command
+// line's words would be; returns the error that names the file and the
+// entry when the file or one of its words is bad.
+std::optional<std::string> AddDesignActions(const std::string& path, std::size_t max_bytes, NumberFormat format,
+                                            std::vector<app::Action>& actions);
+
+// Replaces the file at path by one holding the text, all or nothing: the
+// text goes to a new file beside it, which is flushed to the disk and then
+// renamed over the old one. When path is a symbolic link, the file it points
+// to is replaced and the link stays. The old file's permission bits are
+// kept. On any failure the old file is untouched, the new one removed, and
+// the error names the file and the system's reason.
+app::Result<std::monostate> WriteDesignFile(const std::string& path, std::string_view text);
+
+// ReadProfile on the file at path, refusing one above max_bytes; a reason
+// starts with "profile 'PATH': ".
+app::Result<signoff::Parameters> LoadProfile(const std::string& path, std::size_t max_bytes = app::kDefaultMaxFileBytes);
+
+}  // namespace psr::cli

@@ -1,0 +1,146 @@
+#include "plain_answer.hpp"
+
+#include <algorithm>
+
+#include "answer_json.hpp"
+#include "line_escape.hpp"
+
+namespace psr::cli {
+namespace {
+
+using app::NumberTexts;
+using signoff::CheckId;
+using signoff::CheckReport;
+using signoff::SnapCandidate;
+using signoff::SnapReport;
+using signoff::Spread;
+using signoff::ToleranceReport;
+
+std::string FailedList(const SnapCandidate& c, std::string_view separator) {
+  std::string list;
+  for (CheckId id : c.failed) {
+    if (!list.empty()) list += separator;
+    list += signoff::CheckName(id);
+  }
+  return list;
+}
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// Left-aligned columns two spaces apart; the last column is not padded.
+std::string Aligned(const Rows& rows) {
+  std::vector<std::size_t> width;
+  for (const auto& row : rows) {
+    if (width.size() < row.size()) width.resize(row.size(), 0);
+    for (std::size_t k = 0; k < row.size(); ++k) width[k] = std::max(width[k], row[k].size());
+  }
+  std::string out;
+  for (const auto& row : rows) {
+    std::string line;
+    for (std::size_t k = 0; k < row.size(); ++k) {
+      line += row[k];
+      if (k + 1 < row.size()) line.append(width[k] - row[k].size() + 2, ' ');
+    }
+    out += line.substr(0, line.find_last_not_of(' ') + 1);
+    out += '\n';
+  }
+  return out;
+}
+
+std::string CheckLines(const CheckReport& report, const NumberTexts& Text) {
+  Rows rows = {{"check", "value", "limit", "unit", "verdict"}};
+  for (const signoff::CheckResult& r : report) {
+    std::string verdict(signoff::VerdictName(r.verdict));
+    if (!r.reason.empty()) verdict += ": " + r.reason;
+    rows.push_back({std::string(signoff::CheckName(r.id)), r.value ? Text(*r.value) : "-",
+                    r.limit ? Text(*r.limit) : "-", std::string(signoff::CheckUnit(r.id)), verdict});
+  }
+  return Aligned(rows);
+}
+
+std::string SnapLines(const SnapReport& report, const NumberTexts& Text) {
+  if (!report.reason.empty()) return "snap: not run: " + report.reason + "\n";
+  std::string out = "snap: the best " + std::to_string(report.kept.size()) +
+                    " candidates; the first is now in the verification panel\n";
+  Rows rows = {{"#", "Np", "Ns", "Nf", "Lp/mH", "Rs/ohm", "Rdown/k", "Rup/k", "zf/kHz", "zBm/G", "cc_err/%", "vo_err/%",
+                "flux_margin/%", "failed"}};
+  const auto at = [](const SnapCandidate& c, Field f) {
+    return c.verification[static_cast<int>(f) - static_cast<int>(Field::zRup)];
+  };
+  // A figure that is missing shows as "-" and is listed below with why.
+  const auto figure = [&Text](const std::optional<double>& x) { return x ? Text(*x) : "-"; };
+  std::string missing;
+  for (std::size_t k = 0; k < report.kept.size(); ++k) {
+    const SnapCandidate& c = report.kept[k];
+    const std::string failed = FailedList(c, ",");
+    rows.push_back({std::to_string(k + 1), std::to_string(c.np), std::to_string(c.ns), std::to_string(c.nf),
+                    Text(c.lp_mh), Text(c.rs_ohm), Text(c.rdown_kohm), Text(c.rup_kohm), at(c, Field::zf),
+                    at(c, Field::zBm), figure(c.cc_error_pct),
+                    figure(c.vo_error_pct), figure(c.flux_margin_pct), failed.empty() ? "none" : failed});
+    for (const auto& [name, reason] : c.not_computed) {
+      missing.append("#").append(std::to_string(k + 1)).append(" ").append(name);
+      missing.append(" not computed: ").append(reason).append("\n");
+    }
+  }
+  return out + Aligned(rows) + missing;
+}
+
+std::string HistogramLine(std::string_view name, const Spread& s, const NumberTexts& Text) {
+  std::string line = std::string(name) + " histogram, 40 bins from " + Text(s.histogram.low) + " to " +
+                     Text(s.histogram.high) + ":";
+  for (int c : s.histogram.counts) {
+    line += ' ';
+    line += std::to_string(c);
+  }
+  line += '\n';
+  return line;
+}
+
+std::string ToleranceLines(const ToleranceReport& report, const NumberTexts& Text) {
+  if (!report.reason.empty()) return "tolerance: not run: " + report.reason + "\n";
+  std::string out = "tolerance: " + std::to_string(report.samples) + " draws, seed " + std::to_string(report.seed) +
+                    ", yield " + Text(report.yield_pct) + " %\n";
+  Rows rows = {{"quantity", "nominal", "worst_min", "worst_max", "mean", "stdev", "q_0.135%", "q_99.865%", "unit"}};
+  const auto row = [&Text](std::string name, const std::string& nominal, const Spread& s, std::string unit) {
+    return std::vector<std::string>{std::move(name), nominal, Text(s.worst_min), Text(s.worst_max), Text(s.mean),
+                                    Text(s.stdev), Text(s.q_low), Text(s.q_high), std::move(unit)};
+  };
+  rows.push_back(row("Io", Text(report.io.nominal) + " .. " + Text(*report.io.nominal_vbmax), report.io, "A"));
+  rows.push_back(row("Vo", Text(report.vo.nominal), report.vo, "V"));
+  out += Aligned(rows);
+  out += "(Io nominal at VBmin .. VBmax)\n";
+  return out + HistogramLine("Io", report.io, Text) + HistogramLine("Vo", report.vo, Text);
+}
+
+}  // namespace
+
+std::string FieldsAsLines(const FieldSet& fields) {
+  std::string out;
+  for (const FieldInfo& info : kFieldTable) {
+    out += info.name;
+    out += '=';
+    out += app::EscapeForLine(fields.ReadText(info.field));
+    out += '\n';
+  }
+  return out;
+}
+
+std::string ParameterHelp() {
+  Rows rows = {{"  parameter", "default", "unit", "meaning"}};
+  for (const signoff::ParamInfo& info : signoff::kParamTable) {
+    rows.push_back({std::string("  ").append(info.name), std::string(info.default_text), std::string(info.unit),
+                    std::string(info.meaning)});
+  }
+  return "\nSign-off parameters:\n" + Aligned(rows);
+}
+
+std::string AnswerAsLines(const FieldSet& fields, const app::Reports& reports) {
+  std::string out = FieldsAsLines(fields);
+  const NumberTexts texts{fields.Format()};
+  if (reports.check) out.append("\n").append(CheckLines(*reports.check, texts));
+  if (reports.snap) out.append("\n").append(SnapLines(*reports.snap, texts));
+  if (reports.tolerance) out.append("\n").append(ToleranceLines(*reports.tolerance, texts));
+  return out;
+}
+
+}  // namespace psr::cli

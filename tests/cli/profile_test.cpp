@@ -1,0 +1,156 @@
+// Profiles: the one shipped with the package and the manual page against the
+// parameter table, profile files read from disk with their faults named, and
+// psr-calc's --profile under its words.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <utility>
+
+#include "files.hpp"
+#include "parameters.hpp"
+#include "temp_dir.hpp"
+
+namespace psr::cli {
+namespace {
+
+using signoff::kParamTable;
+using signoff::Param;
+using signoff::ParamInfo;
+using signoff::Parameters;
+using Json = nlohmann::ordered_json;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// The manual page lists every parameter with its default, in table order.
+TEST(Profile, ManualPageListsTheParameterTable) {
+  const std::string page = ReadFile(PSR_SOURCE_DIR "/packaging/psr-calc.1");
+  std::size_t at = 0;
+  for (const ParamInfo& info : kParamTable) {
+    std::string row = "\n";
+    row.append(info.name).append("\t").append(info.default_text).append("\t");
+    const std::size_t found = page.find(row, at);
+    ASSERT_NE(found, std::string::npos) << "no row for " << info.name << " after the previous one";
+    at = found;
+  }
+}
+
+// The profile shipped with the package holds exactly the table's defaults.
+TEST(Profile, ShippedDefaultProfileIsTheParameterTable) {
+  const std::string path = PSR_SOURCE_DIR "/packaging/profiles/default.json";
+  auto loaded = LoadProfile(path);
+  ASSERT_TRUE(std::holds_alternative<Parameters>(loaded)) << std::get<app::Error>(loaded).message;
+  EXPECT_EQ(std::get<Parameters>(loaded), Parameters());
+  const std::string content = ReadFile(path);
+  for (const ParamInfo& info : kParamTable) {
+    std::string entry = "\"";
+    entry.append(info.name).append("\": \"").append(info.default_text).append("\"");
+    EXPECT_NE(content.find(entry), std::string::npos) << "missing " << entry;
+  }
+}
+
+class ProfileFile : public TempDirTest {
+ protected:
+  std::string Write(const std::string& content) { return File("profile.json", content); }
+};
+
+TEST_F(ProfileFile, EntriesOverrideTheDefaults) {
+  auto loaded = LoadProfile(Write(R"({"t_on_min_us": "0.45", "series": "192"})"));
+  ASSERT_TRUE(std::holds_alternative<Parameters>(loaded)) << std::get<app::Error>(loaded).message;
+  const Parameters& p = std::get<Parameters>(loaded);
+  EXPECT_EQ(p[Param::t_on_min_us], 0.45);
+  EXPECT_EQ(p[Param::series], 192);
+  EXPECT_EQ(p[Param::keep], 5);
+}
+
+TEST_F(ProfileFile, BrokenFilesAndEntriesNameTheFileAndTheEntry) {
+  const struct {
+    const char* content;
+    const char* named;
+  } cases[] = {
+      {R"({"t_on_min_us": "0.3",)", "not valid JSON"},
+      {R"(["t_on_min_us"])", "not a JSON object"},
+      {R"({"t_on_min": "0.3"})", "unknown entry 't_on_min'; valid names: line_hz"},
+      {R"({"keep": 3})", "entry 'keep' is not a number text"},
+      {R"({"keep": "three"})", "entry 'keep': 'three' is not a number"},
+      {R"({"mc_samples": "0"})", "entry 'mc_samples': '0' must be"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = Write(c.content);
+    auto loaded = LoadProfile(path);
+    ASSERT_TRUE(std::holds_alternative<app::Error>(loaded)) << c.content;
+    const std::string& error = std::get<app::Error>(loaded).message;
+    EXPECT_NE(error.find("profile '" + path + "'"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.named), std::string::npos) << error;
+  }
+  auto missing = LoadProfile((dir_ / "no-such-file.json").string());
+  ASSERT_TRUE(std::holds_alternative<app::Error>(missing));
+  EXPECT_NE(std::get<app::Error>(missing).message.find("cannot be read"), std::string::npos);
+}
+
+class Process : public TempDirTest {
+ protected:
+  // Standard output and error together, and the exit status.
+  std::pair<std::string, int> Run(const std::string& arguments, const std::string& input = "") {
+    const std::string command =
+        "LC_ALL=C '" PSR_CALC_PATH "' " + arguments + " <'" + File("stdin", input) + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return {"popen failed", -1};
+    std::string out;
+    std::array<char, 4096> buffer;
+    for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+  }
+};
+
+TEST_F(Process, ProfileSetsTheParametersAndWordsOverrideIt) {
+  const std::string profile = File("p.json", R"({"mc_samples": "30", "mc_seed": "5"})");
+  const auto [out, status] = Run("--profile=" + profile + " --json tolerance mc_seed=6 tolerance");
+  EXPECT_EQ(status, 0) << out;
+  const Json answer = Json::parse(out);
+  EXPECT_EQ(answer["tolerance"]["samples"], "30");
+  EXPECT_EQ(answer["tolerance"]["seed"], "6");
+  const auto [lines, jsonl_status] = Run("--profile=" + profile + " --jsonl", "[\"tolerance\"]\n");
+  EXPECT_EQ(jsonl_status, 0);
+  EXPECT_EQ(Json::parse(lines)["tolerance"]["seed"], "5");
+  EXPECT_EQ(Run("--profile=" PSR_SOURCE_DIR "/packaging/profiles/default.json design snap").first,
+            Run("design snap").first);
+}
+
+TEST_F(Process, UsageErrorsExitTwoWithOneLine) {
+  const std::string bad = File("bad.json", R"({"mc_samples": "0"})");
+  const struct {
+    std::string arguments;
+    std::string named;
+  } cases[] = {
+      {"--profile=" + bad + " design", "profile '" + bad + "': entry 'mc_samples'"},
+      {"--profile=" + (dir_ / "missing.json").string(), "cannot be read"},
+      {"--profile", "needs a value"},
+      {"design mc_samples=2000000 tolerance", "'mc_samples=2000000'"},
+      {"t_conduction_ms=20 check", "t_conduction_ms"},
+  };
+  for (const auto& c : cases) {
+    const auto [out, status] = Run(c.arguments);
+    EXPECT_EQ(status, 2) << c.arguments;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_NE(out.find(c.named), std::string::npos) << out;
+  }
+  const auto [help, status] = Run("--help");
+  EXPECT_EQ(status, 0);
+  for (const char* word : {"check", "snap", "tolerance", "--profile", "mc_samples", "10000"}) {
+    EXPECT_NE(help.find(word), std::string::npos) << word;
+  }
+}
+
+}  // namespace
+}  // namespace psr::cli

@@ -1,0 +1,171 @@
+// The checks of a chosen design: the figures against an independent model,
+// each check's pass and fail side, and what is not computed or not checked.
+#include <gtest/gtest.h>
+
+#include "checks.hpp"
+#include "number_to_text.hpp"
+#include "signoff/fixture.hpp"
+
+namespace psr::signoff {
+namespace {
+
+CheckReport Check(const Settings& settings) {
+  MemoryFieldSet fields;
+  Parameters p;
+  Apply(settings, fields, p);
+  return RunCheck(fields, p);
+}
+
+CheckResult Find(const CheckReport& report, std::string_view name) {
+  for (const CheckResult& r : report) {
+    if (CheckName(r.id) == name) return r;
+  }
+  throw std::logic_error("no check " + std::string(name));
+}
+
+// The figures for the calculator's default fields and parameters, from
+// tests/signoff/model.py, which works from the rules and the verification's
+// worked example, not from this code.
+TEST(Check, FiguresOfTheDefaultDesignMatchTheIndependentModel) {
+  const struct {
+    const char* name;
+    const char* value;
+    const char* limit;
+    const char* unit;
+    Verdict verdict;
+  } expected[] = {
+      {"bulk", "92.5294662670199", "0", "V", Verdict::Pass},
+      {"dcm", "2.59437287232925E-6", "1E-6", "s", Verdict::Pass},
+      {"f_max", "38.698201939352", "100", "kHz", Verdict::Pass},
+      {"t_on_min", "6.39171935473377E-7", "3E-7", "s", Verdict::Pass},
+      {"t_dm_min", "3.22699612760465E-6", "1.2E-6", "s", Verdict::Pass},
+      {"flux", "3466.00161437691", "3400", "G", Verdict::Fail},
+      {"vds", "484.277380466497", "585", "V", Verdict::Pass},
+      {"vod", "30.8445517241379", "", "V", Verdict::NotChecked},
+      {"vccd", "84.5457100884736", "", "V", Verdict::NotChecked},
+      {"vdd_min", "6.45", "7", "V", Verdict::Fail},
+      {"vdd_max", "13.7375", "", "V", Verdict::NotChecked},
+      {"cc_point", "2.07135736352737", "5", "%", Verdict::Pass},
+      {"vo", "3.5527136788005E-14", "5", "%", Verdict::Pass},
+  };
+  const CheckReport report = Check({});
+  for (int k = 0; k < kCheckCount; ++k) {
+    const CheckResult& r = report[k];
+    const auto& e = expected[k];
+    EXPECT_EQ(CheckName(r.id), e.name);
+    EXPECT_EQ(CheckUnit(r.id), e.unit) << e.name;
+    EXPECT_EQ(r.verdict, e.verdict) << e.name;
+    ASSERT_TRUE(r.value.has_value()) << e.name;
+    EXPECT_EQ(FloatToStr(*r.value, {}), e.value) << e.name;
+    EXPECT_EQ(r.limit ? FloatToStr(*r.limit, {}) : "", e.limit) << e.name;
+    EXPECT_EQ(r.reason.empty(), e.verdict == Verdict::Pass || e.verdict == Verdict::Fail) << e.name;
+  }
+}
+
+// Each check on both sides of its limit, moved by one field or parameter.
+TEST(Check, EachCheckPassesAndFailsOnItsSideOfTheLimit) {
+  const struct {
+    const char* check;
+    Settings settings;
+    Verdict verdict;
+  } cases[] = {
+      {"bulk", {}, Verdict::Pass},
+      {"bulk", {{"ACVmin", "10"}}, Verdict::Fail},
+      {"bulk", {{"ACVmin", "50"}}, Verdict::Fail},
+      {"bulk", {{"cbulk_uf", "100"}, {"ACVmin", "50"}}, Verdict::Pass},  // a larger capacitor holds up
+      {"dcm", {{"t_idle_min_us", "2.5"}}, Verdict::Pass},
+      {"dcm", {{"t_idle_min_us", "2.6"}}, Verdict::Fail},
+      {"dcm", {{"Kt", "1.5"}}, Verdict::Fail},  // a shorter period leaves no idle time
+      {"f_max", {{"f_max_khz", "38.7"}}, Verdict::Pass},
+      {"f_max", {{"f_max_khz", "38.6"}}, Verdict::Fail},
+      {"t_on_min", {{"t_on_min_us", "0.63"}}, Verdict::Pass},
+      {"t_on_min", {{"t_on_min_us", "0.64"}}, Verdict::Fail},
+      {"t_dm_min", {{"t_dm_min_us", "3.2"}}, Verdict::Pass},
+      {"t_dm_min", {{"t_dm_min_us", "3.3"}}, Verdict::Fail},
+      {"flux", {{"b_max_g", "3467"}}, Verdict::Pass},
+      {"flux", {{"lp_tol_pct", "7"}}, Verdict::Pass},
+      {"flux", {{"zNp", "120"}}, Verdict::Pass},
+      {"vds", {{"vds_rating_v", "540"}}, Verdict::Pass},  // 486 V allowed
+      {"vds", {{"vds_rating_v", "530"}}, Verdict::Fail},
+      {"vds", {{"clamp_ratio", "3"}}, Verdict::Fail},
+      {"vod", {{"vod_rating_v", "40"}}, Verdict::Pass},  // 32 V allowed
+      {"vod", {{"vod_rating_v", "38"}}, Verdict::Fail},
+      {"vccd", {{"vccd_rating_v", "110"}}, Verdict::Pass},  // 88 V allowed
+      {"vccd", {{"vccd_rating_v", "100"}}, Verdict::Fail},
+      {"vdd_min", {{"vdd_off_v", "6.45"}}, Verdict::Pass},
+      {"vdd_min", {{"zNf", "24"}}, Verdict::Pass},
+      {"vdd_min", {{"vf_aux_v", "0.1"}}, Verdict::Pass},
+      {"vdd_max", {{"vdd_max_v", "13.74"}}, Verdict::Pass},
+      {"vdd_max", {{"vdd_max_v", "13.7"}}, Verdict::Fail},
+      {"cc_point", {{"cc_window_pct", "2.08"}}, Verdict::Pass},
+      {"cc_point", {{"cc_window_pct", "2.07"}}, Verdict::Fail},
+      {"cc_point", {{"zRs", "1.3"}}, Verdict::Fail},  // the CC point drops by 15 %
+      {"vo", {{"vo_window_pct", "1E-13"}}, Verdict::Pass},
+      {"vo", {{"vo_window_pct", "1E-14"}}, Verdict::Fail},
+  };
+  for (const auto& c : cases) {
+    const CheckResult r = Find(Check(c.settings), c.check);
+    EXPECT_EQ(VerdictName(r.verdict), VerdictName(c.verdict)) << c.check << " with " << ::testing::PrintToString(c.settings);
+  }
+}
+
+TEST(Check, AFittedUpperResistorMovesVo) {
+  // 110 kOhm for the verification's 96.0555555555556: Vo = 4.05 * (1 + 110/39) * 8/22 - 0.1
+  // = 5.52657 V, 10.53 % high (in Python: (((4.05*(1+110/39))*8)/22-0.1-5)/5*100).
+  const CheckResult vo = Find(Check({{"rup_kohm", "110"}}), "vo");
+  EXPECT_EQ(FloatToStr(*vo.value, {}), "10.5314685314685");
+  EXPECT_EQ(vo.verdict, Verdict::Fail);
+  // 0 fits nothing: the verification's zRup, Vo exact up to rounding.
+  EXPECT_EQ(Find(Check({{"rup_kohm", "0"}}), "vo").verdict, Verdict::Pass);
+  // A fitted part needs no zRup: with no secondary turns the verification
+  // stops before zRup, yet Vo is known, -Vf, 102 % low.
+  EXPECT_EQ(Find(Check({{"zNs", "0"}}), "vo").verdict, Verdict::NotComputed);
+  const CheckResult stopped = Find(Check({{"zNs", "0"}, {"rup_kohm", "110"}}), "vo");
+  EXPECT_EQ(FloatToStr(*stopped.value, {}), "-102");
+  EXPECT_EQ(stopped.verdict, Verdict::Fail);
+}
+
+TEST(Check, WhatCannotBeComputedSaysWhyAndTheRestGoesOn) {
+  const struct {
+    Settings settings;
+    const char* check;
+    const char* reason;
+  } cases[] = {
+      // The bulk valley has no value: what needs VBmin is not computed.
+      {{{"ACVmin", "10"}}, "dcm", "bulk fails"},
+      {{{"ACVmin", "10"}}, "cc_point", "bulk fails"},
+      // A text that is not a number.
+      {{{"ACVmin", "abc"}}, "bulk", "'ACVmin' is not a number"},
+      {{{"Io", "x"}}, "cc_point", "'Io' is not a number"},
+      // The verification stops at zIpeak: its later results are stale.
+      {{{"zRs", "0"}}, "dcm", "the verification stopped at zIpeak"},
+      {{{"Vthoc", "0"}, {"vod_rating_v", "40"}}, "vod", "the verification stopped at zf"},
+      // Figures that divide by zero.
+      {{{"Vo", "0"}}, "vo", "the Vo error is not finite"},
+      {{{"ACVmax", "0"}}, "t_on_min", "tON,min is not finite"},
+  };
+  for (const auto& c : cases) {
+    const CheckResult r = Find(Check(c.settings), c.check);
+    EXPECT_EQ(VerdictName(r.verdict), "not computed") << c.check << " " << ::testing::PrintToString(c.settings);
+    EXPECT_FALSE(r.value.has_value()) << c.check;
+    EXPECT_FALSE(r.limit.has_value()) << c.check;
+    EXPECT_NE(r.reason.find(c.reason), std::string::npos) << c.check << ": " << r.reason;
+  }
+  // zVor comes before the stop at zIpeak, so vds is still checked.
+  EXPECT_EQ(Find(Check({{"zRs", "0"}}), "vds").verdict, Verdict::Pass);
+  // A check switched off by a zero rating stays "not checked" even without a value.
+  const CheckResult vccd = Find(Check({{"zNp", "abc"}}), "vccd");
+  EXPECT_EQ(vccd.verdict, Verdict::NotChecked);
+  EXPECT_EQ(vccd.reason, "vccd_rating_v is 0");
+}
+
+TEST(Check, SafetyChecksAreTheRatingsTheCoreAndTheBulk) {
+  std::string safety;
+  for (const CheckResult& r : Check({})) {
+    if (IsSafetyCheck(r.id)) safety += std::string(CheckName(r.id)) + " ";
+  }
+  EXPECT_EQ(safety, "bulk flux vds vod vccd vdd_max ");
+}
+
+}  // namespace
+}  // namespace psr::signoff
