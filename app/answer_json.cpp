@@ -38,6 +38,12 @@ void Write(std::string& out, const Json& value) {
   }
 }
 
+Json CheckNames(const std::vector<CheckId>& ids) {
+  Json names = Json::array();
+  for (CheckId id : ids) names.push_back(signoff::CheckName(id));
+  return names;
+}
+
 Json CheckJson(const CheckReport& report, const NumberTexts& Text) {
   Json checks = Json::array();
   for (const signoff::CheckResult& r : report) {
@@ -47,6 +53,9 @@ Json CheckJson(const CheckReport& report, const NumberTexts& Text) {
                  {"unit", signoff::CheckUnit(r.id)},
                  {"verdict", signoff::VerdictName(r.verdict)}};
     if (r.verdict == Verdict::NotComputed || r.verdict == Verdict::NotChecked) item["reason"] = r.reason;
+    if (r.hint) {
+      item["hint"] = {{"change", r.hint->change}, {"relation", r.hint->relation}, {"value", Text(r.hint->value)}};
+    }
     checks.push_back(std::move(item));
   }
   return checks;
@@ -65,9 +74,8 @@ Json SnapJson(const SnapReport& report, const NumberTexts& Text) {
     item["cc_error_pct"] = Text(c.cc_error_pct);
     item["vo_error_pct"] = Text(c.vo_error_pct);
     item["flux_margin_pct"] = Text(c.flux_margin_pct);
-    Json failed = Json::array();
-    for (CheckId id : c.failed) failed.push_back(signoff::CheckName(id));
-    item["failed"] = std::move(failed);
+    item["failed"] = CheckNames(c.failed);
+    item["level"] = std::to_string(report.level);
     if (!c.not_computed.empty()) {
       Json reasons = Json::object();
       for (const auto& [figure, reason] : c.not_computed) reasons[figure] = reason;
@@ -104,7 +112,13 @@ Json ToleranceJson(const ToleranceReport& report, const NumberTexts& Text) {
           {"seed", std::to_string(report.seed)},
           {"Io", SpreadJson(report.io, Text)},
           {"Vo", SpreadJson(report.vo, Text)},
-          {"yield_pct", Text(report.yield_pct)}};
+          {"B", SpreadJson(report.b, Text)},
+          {"yield_pct", Text(report.yield_pct)},
+          {"fails",
+           {{"cc", std::to_string(report.fails.cc)},
+            {"vo", std::to_string(report.fails.vo)},
+            {"flux", std::to_string(report.fails.flux)}}},
+          {"failed_checks", CheckNames(report.failed_checks)}};
 }
 
 }  // namespace

@@ -16,13 +16,18 @@ using signoff::SnapReport;
 using signoff::Spread;
 using signoff::ToleranceReport;
 
-std::string FailedList(const SnapCandidate& c, std::string_view separator) {
+std::string CheckList(const std::vector<CheckId>& ids, std::string_view separator) {
   std::string list;
-  for (CheckId id : c.failed) {
+  for (CheckId id : ids) {
     if (!list.empty()) list += separator;
     list += signoff::CheckName(id);
   }
   return list;
+}
+
+// "zNp >= 158": what to change, the relation and the value.
+std::string HintPhrase(const signoff::Hint& hint, const NumberTexts& Text) {
+  return std::string(hint.change) + " " + std::string(hint.relation) + " " + Text(hint.value);
 }
 
 using Rows = std::vector<std::vector<std::string>>;
@@ -52,6 +57,7 @@ std::string CheckLines(const CheckReport& report, const NumberTexts& Text) {
   for (const signoff::CheckResult& r : report) {
     std::string verdict(signoff::VerdictName(r.verdict));
     if (!r.reason.empty()) verdict += ": " + r.reason;
+    if (r.hint) verdict += "; hint: " + HintPhrase(*r.hint, Text);
     rows.push_back({std::string(signoff::CheckName(r.id)), r.value ? Text(*r.value) : "-",
                     r.limit ? Text(*r.limit) : "-", std::string(signoff::CheckUnit(r.id)), verdict});
   }
@@ -60,8 +66,8 @@ std::string CheckLines(const CheckReport& report, const NumberTexts& Text) {
 
 std::string SnapLines(const SnapReport& report, const NumberTexts& Text) {
   if (!report.reason.empty()) return "snap: not run: " + report.reason + "\n";
-  std::string out = "snap: the best " + std::to_string(report.kept.size()) +
-                    " candidates; the first is now in the verification panel\n";
+  std::string out = "snap: search level " + std::to_string(report.level) + ", the best " +
+                    std::to_string(report.kept.size()) + " candidates; the first is now in the verification panel\n";
   Rows rows = {{"#", "Np", "Ns", "Nf", "Lp/mH", "Rs/ohm", "Rdown/k", "Rup/k", "zf/kHz", "zBm/G", "cc_err/%", "vo_err/%",
                 "flux_margin/%", "failed"}};
   const auto at = [](const SnapCandidate& c, Field f) {
@@ -72,7 +78,7 @@ std::string SnapLines(const SnapReport& report, const NumberTexts& Text) {
   std::string missing;
   for (std::size_t k = 0; k < report.kept.size(); ++k) {
     const SnapCandidate& c = report.kept[k];
-    const std::string failed = FailedList(c, ",");
+    const std::string failed = CheckList(c.failed, ",");
     rows.push_back({std::to_string(k + 1), std::to_string(c.np), std::to_string(c.ns), std::to_string(c.nf),
                     Text(c.lp_mh), Text(c.rs_ohm), Text(c.rdown_kohm), Text(c.rup_kohm), at(c, Field::zf),
                     at(c, Field::zBm), figure(c.cc_error_pct),
@@ -107,9 +113,15 @@ std::string ToleranceLines(const ToleranceReport& report, const NumberTexts& Tex
   };
   rows.push_back(row("Io", Text(report.io.nominal) + " .. " + Text(*report.io.nominal_vbmax), report.io, "A"));
   rows.push_back(row("Vo", Text(report.vo.nominal), report.vo, "V"));
+  rows.push_back(row("B", Text(report.b.nominal) + " .. " + Text(*report.b.nominal_vbmax), report.b, "G"));
   out += Aligned(rows);
-  out += "(Io nominal at VBmin .. VBmax)\n";
-  return out + HistogramLine("Io", report.io, Text) + HistogramLine("Vo", report.vo, Text);
+  out += "(Io and B nominal at VBmin .. VBmax)\n";
+  const std::string failed = CheckList(report.failed_checks, ", ");
+  out += "draws failing: cc " + std::to_string(report.fails.cc) + ", vo " + std::to_string(report.fails.vo) +
+         ", flux " + std::to_string(report.fails.flux) + "; failed checks: " + (failed.empty() ? "none" : failed) +
+         "\n";
+  return out + HistogramLine("Io", report.io, Text) + HistogramLine("Vo", report.vo, Text) +
+         HistogramLine("B", report.b, Text);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "hints.hpp"
 #include "operations.hpp"
 
 namespace psr::signoff {
@@ -11,26 +12,31 @@ namespace {
 
 using F = Field;
 
+// Which side of its limit a check passes on; bulk passes on a positive
+// radicand and has no limit to measure a violation against.
+enum class Side : std::uint8_t { AtMost, AtLeast, MagnitudeAtMost, NoLimit };
+
 struct CheckInfo {
   CheckId id;
   std::string_view name;
   std::string_view unit;
   bool safety;
+  Side side;
 };
 constexpr std::array<CheckInfo, kCheckCount> kChecks = {{
-    {CheckId::bulk, "bulk", "V", true},
-    {CheckId::dcm, "dcm", "s", false},
-    {CheckId::f_max, "f_max", "kHz", false},
-    {CheckId::t_on_min, "t_on_min", "s", false},
-    {CheckId::t_dm_min, "t_dm_min", "s", false},
-    {CheckId::flux, "flux", "G", true},
-    {CheckId::vds, "vds", "V", true},
-    {CheckId::vod, "vod", "V", true},
-    {CheckId::vccd, "vccd", "V", true},
-    {CheckId::vdd_min, "vdd_min", "V", false},
-    {CheckId::vdd_max, "vdd_max", "V", true},
-    {CheckId::cc_point, "cc_point", "%", false},
-    {CheckId::vo, "vo", "%", false},
+    {CheckId::bulk, "bulk", "V", true, Side::NoLimit},
+    {CheckId::dcm, "dcm", "s", false, Side::AtLeast},
+    {CheckId::f_max, "f_max", "kHz", false, Side::AtMost},
+    {CheckId::t_on_min, "t_on_min", "s", false, Side::AtLeast},
+    {CheckId::t_dm_min, "t_dm_min", "s", false, Side::AtLeast},
+    {CheckId::flux, "flux", "G", true, Side::AtMost},
+    {CheckId::vds, "vds", "V", true, Side::AtMost},
+    {CheckId::vod, "vod", "V", true, Side::AtMost},
+    {CheckId::vccd, "vccd", "V", true, Side::AtMost},
+    {CheckId::vdd_min, "vdd_min", "V", false, Side::AtLeast},
+    {CheckId::vdd_max, "vdd_max", "V", true, Side::AtMost},
+    {CheckId::cc_point, "cc_point", "%", false, Side::AtMost},
+    {CheckId::vo, "vo", "%", false, Side::MagnitudeAtMost},
 }};
 
 // The figures of the checks, each worked out on demand from the fields and
@@ -46,10 +52,10 @@ class Figures {
   BulkVoltage Bulk() const { return BulkAt(in_, p_); }
   double VBmax() const { return Bulk().vb_max_v; }
   double VBmin() const { return ValleyVoltage(Bulk()); }
-  double L() const { return in_(F::zLp) * 0.001; }
+  double L() const { return Inductance_H(in_); }
   double d() const { return OvershootDelay_s(p_); }
   // Peak current and constant-current point with the overshoot left at VB.
-  double IpkAt(double vb) const { return Finite(in_(F::zIpeak) + vb * d() / L(), "Ipk(VB)"); }
+  double IpkAt(double vb) const { return PeakCurrentAt_A(in_, p_, vb); }
   double IoxAt(double vb) const {
     return Finite(in_(F::zn) * Fraction(Param::eta_x_pct) * IpkAt(vb) / (2 * in_(F::Kt)), "Iox(VB)");
   }
@@ -58,7 +64,7 @@ class Figures {
   double T() const { return in_(F::Kt) * tDM(); }
   double tON() const { return Finite(L() * IpkAt(VBmin()) / VBmin(), "tON"); }
   // At minimum load, high line.
-  double IpkMin() const { return in_(F::zIpeak) * p_[Param::ipk_min_pct] / 100; }
+  double IpkMin() const { return MinimumLoadPeak_A(in_, p_); }
   double Rup() const { return RupInUse(in_, p_); }
 
  private:
@@ -145,8 +151,8 @@ const std::array<Rule, kCheckCount> kRules = {{
 
 CheckResult Bulk(const Figures& x) {
   const BulkVoltage bulk = x.Bulk();
-  if (!(bulk.valley_radicand_v2 > 0)) return {CheckId::bulk, Verdict::Fail, 0.0, 0.0, ""};
-  return {CheckId::bulk, Verdict::Pass, ValleyVoltage(bulk), 0.0, ""};
+  if (!(bulk.valley_radicand_v2 > 0)) return {CheckId::bulk, Verdict::Fail, 0.0, 0.0, "", std::nullopt};
+  return {CheckId::bulk, Verdict::Pass, ValleyVoltage(bulk), 0.0, "", std::nullopt};
 }
 
 // The parameter whose value 0 turns a check off.
@@ -175,8 +181,25 @@ std::string_view VerdictName(Verdict v) {
   return "";
 }
 
+double ViolationPct(const CheckResult& r) {
+  if (r.verdict == Verdict::NotComputed) return HUGE_VAL;
+  if (r.verdict != Verdict::Fail || !r.value || !r.limit) return 0;
+  const double value = *r.value;
+  const double limit = *r.limit;
+  switch (kChecks[static_cast<int>(r.id)].side) {
+    case Side::AtMost: return 100 * (value - limit) / limit;
+    case Side::AtLeast: return 100 * (limit - value) / limit;
+    case Side::MagnitudeAtMost: return 100 * (std::fabs(value) - limit) / limit;
+    case Side::NoLimit: return 0;
+  }
+  return 0;
+}
+
 CheckReport EvaluateChecks(const FieldSet& fields, const std::optional<ChainStop>& stop, const Parameters& p) {
-  const Readings in(fields, stop);
+  return EvaluateChecks(Readings(fields, stop), p);
+}
+
+CheckReport EvaluateChecks(const Readings& in, const Parameters& p) {
   const Figures x(in, p);
   CheckReport report;
   for (const CheckInfo& info : kChecks) {
@@ -184,26 +207,27 @@ CheckReport EvaluateChecks(const FieldSet& fields, const std::optional<ChainStop
     try {
       if (info.id == CheckId::bulk) {
         result = Bulk(x);
-        continue;
-      }
-      const Measured m = kRules[static_cast<int>(info.id)](x);
-      // A figure or a limit beyond the double range (an extreme input or
-      // parameter) has no text: the check is not computed.
-      const std::string name(info.name);
-      Finite(m.value, "the value of " + name);
-      if (m.limit) Finite(*m.limit, "the limit of " + name);
-      result = {info.id, m.pass ? Verdict::Pass : Verdict::Fail, m.value, m.limit, ""};
-      if (!m.limit) {
-        result.verdict = Verdict::NotChecked;
-        result.reason = std::string(Info(*RatingOf(info.id)).name) + " is 0";
+      } else {
+        const Measured m = kRules[static_cast<int>(info.id)](x);
+        // A figure or a limit beyond the double range (an extreme input or
+        // parameter) has no text: the check is not computed.
+        const std::string name(info.name);
+        Finite(m.value, "the value of " + name);
+        if (m.limit) Finite(*m.limit, "the limit of " + name);
+        result = {info.id, m.pass ? Verdict::Pass : Verdict::Fail, m.value, m.limit, "", std::nullopt};
+        if (!m.limit) {
+          result.verdict = Verdict::NotChecked;
+          result.reason = std::string(Info(*RatingOf(info.id)).name) + " is 0";
+        }
       }
     } catch (const NotComputed& missing) {
-      result = {info.id, Verdict::NotComputed, std::nullopt, std::nullopt, missing.reason};
+      result = {info.id, Verdict::NotComputed, std::nullopt, std::nullopt, missing.reason, std::nullopt};
       if (const std::optional<Param> rating = RatingOf(info.id); rating && p[*rating] == 0) {
         result.verdict = Verdict::NotChecked;
         result.reason = std::string(Info(*rating).name) + " is 0";
       }
     }
+    result.hint = HintFor(result, in, p);
   }
   return report;
 }

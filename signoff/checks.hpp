@@ -20,12 +20,21 @@ inline constexpr int kCheckCount = 13;
 
 enum class Verdict : std::uint8_t { Pass, Fail, NotComputed, NotChecked };
 
+// What to change so that a check passes: a field or a parameter, named as
+// in words, and the relation its new value must keep to the value.
+struct Hint {
+  std::string_view change;
+  std::string_view relation;  // ">=", "<=", ">" or "="
+  double value;
+};
+
 struct CheckResult {
   CheckId id;
   Verdict verdict;
   std::optional<double> value;  // missing when not computed
   std::optional<double> limit;  // missing when not computed or not checked
   std::string reason;           // why not computed or not checked; empty otherwise
+  std::optional<Hint> hint;     // for a failed check, and a diode rating not checked
 };
 using CheckReport = std::array<CheckResult, kCheckCount>;
 
@@ -36,9 +45,18 @@ std::string_view CheckUnit(CheckId id);
 bool IsSafetyCheck(CheckId id);
 std::string_view VerdictName(Verdict v);  // "pass", "fail", "not computed", "not checked"
 
+// How far a failed check lies beyond its limit, in percent of the limit:
+// above it for a check that passes at or below it, below it for one that
+// passes at or above it (dcm, t_on_min, t_dm_min, vdd_min), |value| above
+// it for vo. Infinite for a check that is not computed (or whose limit is
+// 0), 0 for one that does not fail and for bulk, which has no limit.
+double ViolationPct(const CheckResult& r);
+
 // The checks on fields that the verification has just run on; stop is what
 // that run returned.
 CheckReport EvaluateChecks(const FieldSet& fields, const std::optional<ChainStop>& stop, const Parameters& p);
+// The same on fields already read.
+CheckReport EvaluateChecks(const Readings& in, const Parameters& p);
 
 // Runs the verification, then the checks.
 CheckReport RunCheck(FieldSet& fields, const Parameters& p);

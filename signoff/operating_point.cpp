@@ -41,16 +41,17 @@ double RupInUse(const Readings& in, const Parameters& p) {
   return fitted_kohm > 0 ? fitted_kohm : in(Field::zRup);
 }
 
+double HighLinePeak_V(const Readings& in) { return Finite(std::sqrt(2.0) * in(Field::ACVmax), "VBmax"); }
+
 BulkVoltage BulkAt(const Readings& in, const Parameters& p) {
-  const double sqrt2 = std::sqrt(2.0);
-  const double vb_max = Finite(sqrt2 * in(Field::ACVmax), "VBmax");
-  const double vb_pk = Finite(sqrt2 * in(Field::ACVmin), "VBpk");
+  const double vb_max = HighLinePeak_V(in);
+  const double vb_pk = Finite(std::sqrt(2.0) * in(Field::ACVmin), "VBpk");
   const double p_in = Finite((in(Field::Vo) * in(Field::Io)) / (in(Field::efficiency) / 100), "Pin");
   const double cbulk_uf = p[Param::cbulk_uf];
   const double c = cbulk_uf == 0 ? 2e-6 * p_in : cbulk_uf * 1e-6;
   const double radicand =
       vb_pk * vb_pk - (2 * p_in * (1 / (2 * p[Param::line_hz]) - p[Param::t_conduction_ms] * 0.001)) / c;
-  return {vb_max, vb_pk, Finite(radicand, "the valley voltage's radicand")};
+  return {vb_max, vb_pk, Finite(radicand, "the valley voltage's radicand"), p_in};
 }
 
 double ValleyVoltage(const BulkVoltage& bulk) {
@@ -62,6 +63,16 @@ double ValleyVoltage(const BulkVoltage& bulk) {
 
 double OvershootDelay_s(const Parameters& p) {
   return p[Param::t_delay_ns] * 1e-9 * (1 - p[Param::line_comp_pct] / 100);
+}
+
+double Inductance_H(const Readings& in) { return in(Field::zLp) * 0.001; }
+
+double PeakCurrentAt_A(const Readings& in, const Parameters& p, double vb) {
+  return Finite(in(Field::zIpeak) + vb * OvershootDelay_s(p) / Inductance_H(in), "Ipk(VB)");
+}
+
+double MinimumLoadPeak_A(const Readings& in, const Parameters& p) {
+  return in(Field::zIpeak) * p[Param::ipk_min_pct] / 100;
 }
 
 }  // namespace psr::signoff

@@ -44,17 +44,28 @@ class Readings {
 double RupInUse(const Readings& in, const Parameters& p);
 
 // The bulk voltage: its peak at the highest and the lowest mains voltage,
-// and the radicand of its valley at the lowest.
+// and the radicand of its valley at the lowest; with the input power that
+// drains the capacitor between two charges.
 struct BulkVoltage {
   double vb_max_v;
   double vb_peak_low_v;
   double valley_radicand_v2;
+  double p_in_w;
 };
 BulkVoltage BulkAt(const Readings& in, const Parameters& p);
+// The peak of the highest mains voltage, VBmax = sqrt(2) ACVmax.
+double HighLinePeak_V(const Readings& in);
 // The valley voltage VBmin, or NotComputed when the radicand is not positive.
 double ValleyVoltage(const BulkVoltage& bulk);
 
 // The current-sense overshoot time that line compensation leaves, in s.
 double OvershootDelay_s(const Parameters& p);
+
+// The chosen inductance zLp in H.
+double Inductance_H(const Readings& in);
+// The peak current at the bulk voltage vb: zIpeak and the overshoot left, A.
+double PeakCurrentAt_A(const Readings& in, const Parameters& p, double vb);
+// The peak current at minimum load: ipk_min_pct of zIpeak, A.
+double MinimumLoadPeak_A(const Readings& in, const Parameters& p);
 
 }  // namespace psr::signoff

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <tuple>
 
 #include "e_series.hpp"
 #include "number_to_text.hpp"
 #include "operations.hpp"
-#include "text_to_number.hpp"
+#include "significant_digits.hpp"
 
 namespace psr::signoff {
 namespace {
@@ -18,22 +19,29 @@ using F = Field;
 // No winding of a switch-mode transformer has more turns; the search also
 // counts turns one by one, which needs exact whole numbers.
 constexpr double kMaxTurns = 100000;
-// Decimal exponents beyond any double's, refused when a text is rounded.
-constexpr double kMaxExponent = 100000;
 // Errors that differ by less than this step, in percent, do not decide the ranking.
 constexpr double kErrorStepPct = 0.5;
 
 // The design results that snap starts from.
 struct Ideal {
   double n, ns, nf, rdown_kohm;
-  std::string lp_text;  // zLp, rounded
 };
 
-double PositiveOrThrow(const FieldSet& fields, const Readings& in, F f) {
+// What a candidate's sense resistor and inductance follow from.
+struct Controller {
+  double vo_vf_v;    // Vo + Vf
+  double vthoc_v, kt, io_a;
+  double f_khz;      // the design frequency
+  double vb_max_v;   // the bulk voltage at high line
+  double vor_v;      // the reflected voltage asked for
+};
+
+double PositiveOrThrow(const FieldSet& fields, const Readings& in, F f,
+                       std::string_view need = "snap needs the design results (run design first)") {
   const double x = in(f);
   if (!(x > 0)) {
-    throw NotComputed{"'" + std::string(Name(f)) + "' is " + fields.ReadText(f) +
-                      ", not positive: snap needs the design results (run design first)"};
+    throw NotComputed{"'" + std::string(Name(f)) + "' is " + fields.ReadText(f) + ", not positive: " +
+                      std::string(need)};
   }
   return x;
 }
@@ -44,26 +52,52 @@ Ideal ReadIdeal(const FieldSet& fields, const Readings& in, const Parameters& p)
   ideal.ns = PositiveOrThrow(fields, in, F::Ns);
   ideal.nf = in(F::Nf);
   if (!(ideal.nf >= 0)) throw NotComputed{"'Nf' is " + fields.ReadText(F::Nf) + ", negative"};
+  const double widest = kWidestSearchLevel + 1;
   for (const auto& [field, turns] : {std::pair{F::Ns, ideal.ns}, std::pair{F::Nf, ideal.nf},
-                                     std::pair{F::Np, ideal.n * (ideal.ns + 2)}}) {
+                                     std::pair{F::Np, ideal.n * (ideal.ns + widest) + widest}}) {
     if (!(turns <= kMaxTurns)) {
       throw NotComputed{"'" + std::string(Name(field)) + "' asks for more than 100000 turns"};
     }
   }
-  const double lp = PositiveOrThrow(fields, in, F::Lp);
-  // The rounded text is digits and a power of ten, without a separator.
-  const NumberFormat format = fields.Format();
-  const std::optional<std::string> rounded =
-      RoundSignificant(FloatToStr(lp, format), static_cast<int>(p[Param::lp_digits]), format.decimal_separator);
-  const std::optional<Extended> rounded_lp = rounded ? ParseDecimal(*rounded, '.') : std::nullopt;
-  if (!rounded_lp) throw NotComputed{"'Lp' is " + fields.ReadText(F::Lp) + ", which cannot be rounded"};
-  unsigned flags = 0;
-  ideal.lp_text = FloatToStr(ExtToDouble(*rounded_lp, flags), format);
   const double rdown = PositiveOrThrow(fields, in, F::Rdown);
   const std::optional<double> stock_rdown = SeriesNearest(static_cast<int>(p[Param::series]), rdown);
   if (!stock_rdown) throw NotComputed{"'Rdown' lies outside 1e-30 ... 1e30, where no series value is sought"};
   ideal.rdown_kohm = *stock_rdown;
   return ideal;
+}
+
+Controller ReadController(const FieldSet& fields, const Readings& in) {
+  return {Finite(in(F::Vo) + in(F::Vf), "Vo + Vf"),
+          in(F::Vthoc),
+          in(F::Kt),
+          in(F::Io),
+          PositiveOrThrow(fields, in, F::f, "snap needs the design frequency"),
+          HighLinePeak_V(in),
+          in(F::Vor)};
+}
+
+// The inductance of a candidate with turns ratio n and sense resistor rs, as
+// the text for zLp. 1. The controller holds the period at Kt tDM at the CC
+// point, tDM = L (Vthoc / Rs) / (n (Vo + Vf)): the L at which that period
+// is the design frequency's, rounded to lp_digits. 2. At minimum load the
+// on-time at high line and the demagnetisation time must stay above the
+// controller's minimums; when the rounded L falls below the least that
+// does, that least, rounded up, and the supply runs below the design
+// frequency. Nothing when the figures give no positive inductance.
+std::optional<std::string> CandidateInductance(const Controller& c, const Parameters& p, double n, double rs,
+                                               NumberFormat format) {
+  const int digits = static_cast<int>(p[Param::lp_digits]);
+  const double reflected_v = n * c.vo_vf_v;
+  std::optional<double> lp_mh = RoundedToDigits((reflected_v * rs) / (c.kt * c.vthoc_v * c.f_khz), digits,
+                                                Rounding::HalfAwayFromZero);
+  if (!lp_mh) return std::nullopt;
+  const double ipk_min_a = ((c.vthoc_v / rs) * p[Param::ipk_min_pct]) / 100;
+  const double on_h = (p[Param::t_on_min_us] * 1e-6 * c.vb_max_v) / ipk_min_a;
+  const double demagnetise_h = (p[Param::t_dm_min_us] * 1e-6 * reflected_v) / ipk_min_a;
+  const double lp_min_mh = std::max(on_h, demagnetise_h) * 1000;
+  if (*lp_mh < lp_min_mh) lp_mh = RoundedToDigits(lp_min_mh, digits, Rounding::TowardPositive);
+  if (!lp_mh) return std::nullopt;
+  return FloatToStr(*lp_mh, format);
 }
 
 struct Turns {
@@ -89,14 +123,15 @@ std::set<int> AuxiliaryTurns(const Readings& in, const Parameters& p, const Idea
   return nf;
 }
 
-std::vector<Turns> CandidateTurns(const Readings& in, const Parameters& p, const Ideal& ideal) {
+// The turns of search level k: Ns' and Np' up to k either side of the ideal.
+std::vector<Turns> CandidateTurns(const Readings& in, const Parameters& p, const Ideal& ideal, int level) {
   std::vector<Turns> turns;
-  const int ns_last = static_cast<int>(std::ceil(ideal.ns)) + 1;
-  for (int ns = std::max(1, static_cast<int>(std::floor(ideal.ns)) - 1); ns <= ns_last; ++ns) {
+  const int ns_last = static_cast<int>(std::ceil(ideal.ns)) + level;
+  for (int ns = std::max(1, static_cast<int>(std::floor(ideal.ns)) - level); ns <= ns_last; ++ns) {
     const double np_ideal = ideal.n * ns;
-    const int np_last = static_cast<int>(std::ceil(np_ideal)) + 1;
+    const int np_last = static_cast<int>(std::ceil(np_ideal)) + level;
     const std::set<int> nfs = AuxiliaryTurns(in, p, ideal, ns);
-    for (int np = std::max(1, static_cast<int>(std::floor(np_ideal)) - 1); np <= np_last; ++np) {
+    for (int np = std::max(1, static_cast<int>(std::floor(np_ideal)) - level); np <= np_last; ++np) {
       for (int nf : nfs) turns.push_back({np, ns, nf});
     }
   }
@@ -122,9 +157,9 @@ void WriteChoice(FieldSet& fields, const Turns& t, const std::string& lp_text, d
 // The candidate verified and checked, or nothing when its verification
 // stops or no stock Rup exists next to its zRup.
 std::optional<SnapCandidate> Try(const FieldSet& fields, const Parameters& p, const Ideal& ideal, const Turns& t,
-                                 double rs) {
+                                 double rs, const std::string& lp_text) {
   MemoryFieldSet trial = Copy(fields);
-  WriteChoice(trial, t, ideal.lp_text, rs, ideal.rdown_kohm);
+  WriteChoice(trial, t, lp_text, rs, ideal.rdown_kohm);
   if (RunVerification(trial)) return std::nullopt;
   const std::optional<Bracket> rup = SeriesBracket(static_cast<int>(p[Param::series]), trial.ReadNumber(F::zRup));
   if (!rup) return std::nullopt;
@@ -134,10 +169,11 @@ std::optional<SnapCandidate> Try(const FieldSet& fields, const Parameters& p, co
     const std::optional<double>& v = r[static_cast<int>(CheckId::vo)].value;
     return v ? std::fabs(*v) : HUGE_VAL;
   };
+  const Readings in(trial, std::nullopt);
   auto checks_with_rup = [&](double rup_kohm) {
     Parameters fitted = p;
     [[maybe_unused]] const std::optional<std::string> error = fitted.SetValue(Param::rup_kohm, rup_kohm, trial.Format());
-    return EvaluateChecks(trial, std::nullopt, fitted);
+    return EvaluateChecks(in, fitted);
   };
   CheckReport checks = checks_with_rup(rup->below);
   double rup_kohm = rup->below;
@@ -153,7 +189,7 @@ std::optional<SnapCandidate> Try(const FieldSet& fields, const Parameters& p, co
   c.np = t.np;
   c.ns = t.ns;
   c.nf = t.nf;
-  c.lp_mh = TextToDouble(ideal.lp_text, trial.Format());
+  c.lp_mh = TextToDouble(lp_text, trial.Format());
   c.rs_ohm = rs;
   c.rdown_kohm = ideal.rdown_kohm;
   c.rup_kohm = rup_kohm;
@@ -186,13 +222,19 @@ std::optional<SnapCandidate> Try(const FieldSet& fields, const Parameters& p, co
 }
 
 // The ranking, smaller first: failed safety checks, other failed checks,
-// the larger error in half-percent steps, the flux margin (larger first),
-// the total turns, the distance from the intended reflected voltage, then
-// the turns and the sense resistor themselves.
+// the worst violation of a limit, the larger error in half-percent steps,
+// the total turns (the CC point is trimmed with Rs, and every turn costs
+// copper, leakage and capacitance), the distance from the intended
+// reflected voltage, the flux margin (larger first), then the turns and the
+// sense resistor themselves.
 auto RankKey(const SnapCandidate& c, const Parameters& p, double vor, NumberFormat format) {
   int safety = 0;
   int other = 0;
-  for (CheckId id : c.failed) ++(IsSafetyCheck(id) ? safety : other);
+  double worst_violation_pct = 0;  // a failed bulk has none; it counts as a safety failure
+  for (CheckId id : c.failed) {
+    ++(IsSafetyCheck(id) ? safety : other);
+    worst_violation_pct = std::max(worst_violation_pct, ViolationPct(c.checks[static_cast<int>(id)]));
+  }
   const double error_steps = (c.cc_error_pct && c.vo_error_pct)
                                  ? std::floor(std::max(*c.cc_error_pct, std::fabs(*c.vo_error_pct)) / kErrorStepPct)
                                  : HUGE_VAL;
@@ -201,111 +243,104 @@ auto RankKey(const SnapCandidate& c, const Parameters& p, double vor, NumberForm
   const double zvor = TextToDouble(c.verification[static_cast<int>(F::zVor) - static_cast<int>(F::zRup)], format);
   // A Vor of 0 leaves no distance to rank by (NaN would break the sort).
   const double vor_distance = std::fabs(zvor - vor) / vor;
-  return std::make_tuple(safety, other, error_steps, -margin, c.np + c.ns + c.nf,
-                         std::isnan(vor_distance) ? HUGE_VAL : vor_distance, c.np, c.ns, c.nf, c.rs_ohm);
+  return std::make_tuple(safety, other, worst_violation_pct, error_steps, c.np + c.ns + c.nf,
+                         std::isnan(vor_distance) ? HUGE_VAL : vor_distance, -margin, c.np, c.ns, c.nf, c.rs_ohm);
 }
+
+// The candidates of each search level, each tried once: a wider level
+// holds every candidate of the narrower ones.
+class CandidateSearch {
+ public:
+  CandidateSearch(const FieldSet& fields, const Readings& in, const Parameters& p, const Ideal& ideal,
+                  const Controller& controller)
+      : fields_(fields), in_(in), p_(p), ideal_(ideal), controller_(controller) {}
+
+  // The indices into Tried() of the candidates of the level that verify.
+  std::vector<std::size_t> Level(int level) {
+    std::vector<std::size_t> found;
+    const double eta_x = p_.Fraction(Param::eta_x_pct);
+    for (const Turns& t : CandidateTurns(in_, p_, ideal_, level)) {
+      // The sense resistor centred on the candidate's own turns ratio.
+      const double n = static_cast<double>(t.np) / t.ns;
+      const double rs_ideal = n * controller_.vthoc_v * eta_x / (2 * controller_.kt * controller_.io_a);
+      const std::optional<Bracket> rs = SeriesBracket(static_cast<int>(p_[Param::rs_series]), rs_ideal);
+      if (!rs) continue;
+      if (std::optional<std::size_t> k = TryOnce(t, n, rs->below)) found.push_back(*k);
+      if (rs->above == rs->below) continue;
+      if (std::optional<std::size_t> k = TryOnce(t, n, rs->above)) found.push_back(*k);
+    }
+    return found;
+  }
+
+  std::vector<SnapCandidate>& Tried() { return tried_; }
+
+ private:
+  std::optional<std::size_t> TryOnce(const Turns& t, double n, double rs) {
+    const auto [at, is_new] = index_.try_emplace({t.np, t.ns, t.nf, rs}, std::nullopt);
+    if (!is_new) return at->second;
+    const std::optional<std::string> lp_text = CandidateInductance(controller_, p_, n, rs, fields_.Format());
+    if (!lp_text) return std::nullopt;
+    std::optional<SnapCandidate> c = Try(fields_, p_, ideal_, t, rs, *lp_text);
+    if (!c) return std::nullopt;
+    tried_.push_back(std::move(*c));
+    at->second = tried_.size() - 1;
+    return at->second;
+  }
+
+  const FieldSet& fields_;
+  const Readings& in_;
+  const Parameters& p_;
+  const Ideal& ideal_;
+  const Controller& controller_;
+  std::vector<SnapCandidate> tried_;
+  std::map<std::tuple<int, int, int, double>, std::optional<std::size_t>> index_;
+};
 
 }  // namespace
 
-std::optional<std::string> RoundSignificant(std::string_view text, int digits, char separator) {
-  // Split "-d.dddE-x" into sign, digit string, and the exponent of the
-  // digit string's first digit read as units.
-  std::size_t k = 0;
-  const bool negative = k < text.size() && text[k] == '-';
-  if (negative) ++k;
-  std::string all;
-  int point = -1;
-  for (; k < text.size() && text[k] != 'E'; ++k) {
-    if (text[k] == separator && point < 0) {
-      point = static_cast<int>(all.size());
-    } else if (text[k] >= '0' && text[k] <= '9') {
-      all += text[k];
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (all.empty()) return std::nullopt;
-  int exponent = 0;
-  if (k < text.size()) {
-    const std::optional<Extended> e = ParseDecimal(text.substr(k + 1), '.');
-    unsigned flags = 0;
-    if (!e) return std::nullopt;
-    const double e10 = ExtToDouble(*e, flags);
-    if (!(std::fabs(e10) <= kMaxExponent)) return std::nullopt;
-    exponent = static_cast<int>(e10);
-  }
-  if (point < 0) point = static_cast<int>(all.size());
-  const std::size_t first = all.find_first_not_of('0');
-  if (first == std::string::npos) return std::string("0");
-  // The value is 0.<significant> * 10^scale.
-  std::string significant = all.substr(first);
-  int scale = point - static_cast<int>(first) + exponent;
-
-  if (static_cast<int>(significant.size()) > digits) {
-    const bool up = significant[digits] >= '5';
-    significant.resize(digits);
-    if (up) {
-      int i = digits - 1;
-      while (i >= 0 && significant[i] == '9') significant[i--] = '0';
-      if (i >= 0) {
-        ++significant[i];
-      } else {
-        significant.insert(significant.begin(), '1');
-        significant.pop_back();
-        ++scale;
-      }
-    }
-  }
-  // Written as an integer and a power of ten: digits * 10^(scale - count).
-  std::string out = negative ? "-" : "";
-  out += significant;
-  out += 'E';
-  out += std::to_string(scale - static_cast<int>(significant.size()));
-  return out;
+bool RanksBefore(const SnapCandidate& a, const SnapCandidate& b, const Parameters& p, double vor_v,
+                 NumberFormat format) {
+  return RankKey(a, p, vor_v, format) < RankKey(b, p, vor_v, format);
 }
 
 SnapReport RunSnap(FieldSet& fields, Parameters& p) {
   const Readings in(fields, std::nullopt);
   Ideal ideal;
-  double vor = 0, vthoc = 0, kt = 0, io = 0;
+  Controller controller;
   try {
     ideal = ReadIdeal(fields, in, p);
-    vor = in(F::Vor);
-    vthoc = in(F::Vthoc);
-    kt = in(F::Kt);
-    io = in(F::Io);
+    controller = ReadController(fields, in);
   } catch (const NotComputed& missing) {
-    return {missing.reason, {}};
+    return {missing.reason, 0, {}};
   }
 
-  std::vector<SnapCandidate> candidates;
-  const double eta_x = p.Fraction(Param::eta_x_pct);
-  for (const Turns& t : CandidateTurns(in, p, ideal)) {
-    // The sense resistor centred on the candidate's own turns ratio.
-    const double n = static_cast<double>(t.np) / t.ns;
-    const double rs_ideal = n * vthoc * eta_x / (2 * kt * io);
-    const std::optional<Bracket> rs = SeriesBracket(static_cast<int>(p[Param::rs_series]), rs_ideal);
-    if (!rs) continue;
-    if (std::optional<SnapCandidate> c = Try(fields, p, ideal, t, rs->below)) candidates.push_back(std::move(*c));
-    if (rs->above == rs->below) continue;
-    if (std::optional<SnapCandidate> c = Try(fields, p, ideal, t, rs->above)) candidates.push_back(std::move(*c));
+  // Wider and wider until a level holds a candidate that passes every check.
+  CandidateSearch search(fields, in, p, ideal, controller);
+  std::vector<std::size_t> found;
+  int level = 1;
+  for (;; ++level) {
+    found = search.Level(level);
+    const bool passes = std::any_of(found.begin(), found.end(),
+                                    [&](std::size_t k) { return search.Tried()[k].failed.empty(); });
+    if (passes || level == kWidestSearchLevel) break;
   }
-  if (candidates.empty()) return {"no candidate passes the verification with a stock Rup", {}};
+  if (found.empty()) return {"no candidate passes the verification with a stock Rup", level, {}};
 
+  std::vector<SnapCandidate>& tried = search.Tried();
   const NumberFormat format = fields.Format();
-  std::vector<std::pair<decltype(RankKey(candidates[0], p, vor, format)), std::size_t>> ranked;
-  for (std::size_t k = 0; k < candidates.size(); ++k) ranked.emplace_back(RankKey(candidates[k], p, vor, format), k);
+  std::vector<std::pair<decltype(RankKey(tried[0], p, 0.0, format)), std::size_t>> ranked;
+  for (std::size_t k : found) ranked.emplace_back(RankKey(tried[k], p, controller.vor_v, format), k);
   std::sort(ranked.begin(), ranked.end());
-  const std::size_t keep = std::min(candidates.size(), static_cast<std::size_t>(p[Param::keep]));
+  const std::size_t keep = std::min(ranked.size(), static_cast<std::size_t>(p[Param::keep]));
   std::vector<SnapCandidate> kept;
-  for (std::size_t k = 0; k < keep; ++k) kept.push_back(std::move(candidates[ranked[k].second]));
+  for (std::size_t k = 0; k < keep; ++k) kept.push_back(std::move(tried[ranked[k].second]));
 
   const SnapCandidate& best = kept.front();
-  WriteChoice(fields, {best.np, best.ns, best.nf}, ideal.lp_text, best.rs_ohm, best.rdown_kohm);
+  WriteChoice(fields, {best.np, best.ns, best.nf}, FloatToStr(best.lp_mh, format), best.rs_ohm, best.rdown_kohm);
   RunVerification(fields);
   [[maybe_unused]] const std::optional<std::string> error = p.SetValue(Param::rup_kohm, best.rup_kohm, fields.Format());
 
-  return {"", std::move(kept)};
+  return {"", level, std::move(kept)};
 }
 
 }  // namespace psr::signoff

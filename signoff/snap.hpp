@@ -1,6 +1,8 @@
-// From the ideal design to the nearest buildable ones: whole turns, a rounded
-// inductance and stock resistors, each candidate verified and checked, then
-// ranked; the best is written into the verification panel.
+// From the ideal design to the nearest buildable ones: whole turns, an
+// inductance for the design frequency and stock resistors, each candidate
+// verified and checked, then ranked; the best is written into the
+// verification panel. When no candidate passes every check the search widens,
+// up to three turns either side of the ideal.
 #pragma once
 
 #include <array>
@@ -21,7 +23,7 @@ inline constexpr int kVerificationResults = 12;
 
 struct SnapCandidate {
   int np = 0, ns = 0, nf = 0;      // turns
-  double lp_mh = 0;                // inductance rounded to lp_digits
+  double lp_mh = 0;                // inductance for the design frequency, lp_digits digits
   double rs_ohm = 0;               // from rs_series
   double rdown_kohm = 0;           // from series
   double rup_kohm = 0;             // from series, next to zRup
@@ -36,8 +38,12 @@ struct SnapCandidate {
   std::vector<std::pair<std::string, std::string>> not_computed;
 };
 
+// The widest search: up to this many turns either side of the ideal counts.
+inline constexpr int kWidestSearchLevel = 3;
+
 struct SnapReport {
   std::string reason;                // why snap could not run; empty when it ran
+  int level = 0;                     // the search level whose candidates are ranked, 1 ... 3
   std::vector<SnapCandidate> kept;   // the best `keep` candidates, best first
 };
 
@@ -49,9 +55,12 @@ struct SnapReport {
 // they were.
 SnapReport RunSnap(FieldSet& fields, Parameters& p);
 
-// The text of a number rounded to the given significant digits, half away
-// from zero, on the digits of its text; nothing when the text is not one
-// that FloatToStr writes with the separator.
-std::optional<std::string> RoundSignificant(std::string_view text, int digits, char separator);
+// Whether candidate a ranks before b: fewer failed safety checks, fewer
+// other failed checks, the smaller worst violation of a limit, the smaller
+// error in half-percent steps, fewer turns, zVor nearer to vor_v, the
+// larger flux margin, then Np', Ns', Nf' and Rs', smaller first. The
+// candidates' verification texts are read in the format.
+bool RanksBefore(const SnapCandidate& a, const SnapCandidate& b, const Parameters& p, double vor_v,
+                 NumberFormat format);
 
 }  // namespace psr::signoff

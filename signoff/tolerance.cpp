@@ -23,6 +23,7 @@ using Values = std::array<double, kInputCount>;
 // The quantities that no tolerance touches.
 struct Fixed {
   double zn, d_s, zns, znf;
+  double znp_ae;  // zNp Ae, turns mm^2
 };
 
 double IoAt(const Values& x, double vb, const Fixed& k) {
@@ -30,6 +31,11 @@ double IoAt(const Values& x, double vb, const Fixed& k) {
 }
 double VoAt(const Values& x, const Fixed& k) {
   return x[kVref] * (1 + x[kRup] / x[kRdown]) * k.zns / k.znf - x[kVf];
+}
+// The peak flux density in gauss: B = L I / (N Ae) with L in mH, Ae in mm^2
+// (the factor 1e7), at the peak current Vthoc / Rs and the overshoot at VB.
+double FluxAt(const Values& x, double vb, const Fixed& k) {
+  return (1e7 * ((x[kL] * 1000) * (x[kVthoc] / x[kRs]) + 1000 * vb * k.d_s)) / k.znp_ae;
 }
 
 // The sum of twelve uniforms less six, over three: near-normal, clipped to ±1.
@@ -39,23 +45,25 @@ double ClippedNormal(Xoshiro256StarStar& rng) {
   return std::clamp((sum - 6) / 3, -1.0, 1.0);
 }
 
+void Widen(Spread& s, double v) {
+  s.worst_min = std::min(s.worst_min, v);
+  s.worst_max = std::max(s.worst_max, v);
+}
+
 // Every corner: each input at nominal * (1 - tol) or (1 + tol), and VB at
-// VBmin and VBmax for the CC point.
+// VBmin and VBmax for the CC point and the flux.
 void WorstCase(const Values& nominal, const Values& tol, double vb_min, double vb_max, const Fixed& k, Spread& io,
-               Spread& vo) {
-  io.worst_min = vo.worst_min = HUGE_VAL;
-  io.worst_max = vo.worst_max = -HUGE_VAL;
+               Spread& vo, Spread& b) {
+  io.worst_min = vo.worst_min = b.worst_min = HUGE_VAL;
+  io.worst_max = vo.worst_max = b.worst_max = -HUGE_VAL;
   for (unsigned corner = 0; corner < (1u << kInputCount); ++corner) {
     Values x;
     for (int i = 0; i < kInputCount; ++i) x[i] = nominal[i] * ((corner >> i & 1u) ? 1 + tol[i] : 1 - tol[i]);
     for (double vb : {vb_min, vb_max}) {
-      const double v = Finite(IoAt(x, vb, k), "the CC point at a corner");
-      io.worst_min = std::min(io.worst_min, v);
-      io.worst_max = std::max(io.worst_max, v);
+      Widen(io, Finite(IoAt(x, vb, k), "the CC point at a corner"));
+      Widen(b, Finite(FluxAt(x, vb, k), "the peak flux at a corner"));
     }
-    const double v = Finite(VoAt(x, k), "Vo at a corner");
-    vo.worst_min = std::min(vo.worst_min, v);
-    vo.worst_max = std::max(vo.worst_max, v);
+    Widen(vo, Finite(VoAt(x, k), "Vo at a corner"));
   }
 }
 
@@ -101,7 +109,7 @@ ToleranceReport RunTolerance(FieldSet& fields, const Parameters& p, Draws* draws
     const BulkVoltage bulk = BulkAt(in, p);
     const double vb_min = ValleyVoltage(bulk);
     const double vb_max = bulk.vb_max_v;
-    const Fixed k{in(F::zn), OvershootDelay_s(p), in(F::zNs), in(F::zNf)};
+    const Fixed k{in(F::zn), OvershootDelay_s(p), in(F::zNs), in(F::zNf), in(F::zNp) * in(F::Ae)};
     const Values nominal = {in(F::Vthoc), in(F::zRs), in(F::Kt), p.Fraction(Param::eta_x_pct), in(F::zLp) * 0.001,
                             in(F::Vref),  RupInUse(in, p), in(F::zRdown), in(F::Vf)};
     Values tol;
@@ -112,11 +120,14 @@ ToleranceReport RunTolerance(FieldSet& fields, const Parameters& p, Draws* draws
     report.io.nominal = Finite(IoAt(nominal, vb_min, k), "the nominal CC point");
     report.io.nominal_vbmax = Finite(IoAt(nominal, vb_max, k), "the nominal CC point");
     report.vo.nominal = Finite(VoAt(nominal, k), "the nominal Vo");
-    WorstCase(nominal, tol, vb_min, vb_max, k, report.io, report.vo);
+    report.b.nominal = Finite(FluxAt(nominal, vb_min, k), "the nominal peak flux");
+    report.b.nominal_vbmax = Finite(FluxAt(nominal, vb_max, k), "the nominal peak flux");
+    WorstCase(nominal, tol, vb_min, vb_max, k, report.io, report.vo, report.b);
 
     Xoshiro256StarStar rng(report.seed);
     std::vector<double> io(static_cast<std::size_t>(report.samples));
     std::vector<double> vo(io.size());
+    std::vector<double> b(io.size());
     int inside = 0;
     for (std::size_t draw = 0; draw < io.size(); ++draw) {
       Values x;
@@ -127,16 +138,29 @@ ToleranceReport RunTolerance(FieldSet& fields, const Parameters& p, Draws* draws
       }
       io[draw] = Finite(IoAt(x, vb, k), "the CC point of a draw");
       vo[draw] = Finite(VoAt(x, k), "Vo of a draw");
-      const double io_error_pct = std::fabs(io[draw] - io_target) / io_target * 100;
-      const double vo_error_pct = std::fabs(vo[draw] - vo_target) / vo_target * 100;
-      if (io_error_pct <= p[Param::cc_window_pct] && vo_error_pct <= p[Param::vo_window_pct]) ++inside;
+      b[draw] = Finite(FluxAt(x, vb, k), "the peak flux of a draw");
+      const bool cc_misses = !(std::fabs(io[draw] - io_target) / io_target * 100 <= p[Param::cc_window_pct]);
+      const bool vo_misses = !(std::fabs(vo[draw] - vo_target) / vo_target * 100 <= p[Param::vo_window_pct]);
+      const bool flux_misses = !(b[draw] <= p[Param::b_max_g]);
+      report.fails.cc += cc_misses;
+      report.fails.vo += vo_misses;
+      report.fails.flux += flux_misses;
+      if (!cc_misses && !vo_misses && !flux_misses) ++inside;
     }
     report.yield_pct = static_cast<double>(inside) / static_cast<double>(io.size()) * 100;
     Describe(io, report.io, "the CC point");
     Describe(vo, report.vo, "Vo");
-    if (draws) *draws = {std::move(io), std::move(vo)};
+    Describe(b, report.b, "the peak flux");
+    for (const CheckResult& r : EvaluateChecks(fields, stop, p)) {
+      if (r.verdict == Verdict::Fail || r.verdict == Verdict::NotComputed) report.failed_checks.push_back(r.id);
+    }
+    if (draws) *draws = {std::move(io), std::move(vo), std::move(b)};
   } catch (const NotComputed& missing) {
-    return {missing.reason, report.samples, report.seed, {}, {}, 0};
+    ToleranceReport reason_only;
+    reason_only.reason = missing.reason;
+    reason_only.samples = report.samples;
+    reason_only.seed = report.seed;
+    return reason_only;
   }
   return report;
 }

@@ -4,7 +4,8 @@
 # user emulation. Then psr-calc's output there is compared byte for byte with
 # this machine's: the worked example, both separators, a table of number
 # texts and whole calculations, and the sign-off reports (check, snap and
-# tolerance, plain and JSON, several parameter sets and seeds). The digits
+# tolerance, plain and JSON, several parameter sets and seeds, the twenty
+# specifications of the sign-off sweep). The digits
 # must depend neither on the x87 nor on fused multiply-add.
 # Needs the x86-64 psr-calc from scripts/build.sh in $PSR_BUILD_DIR (build/).
 # Build directory: $PSR_AARCH64_BUILD_DIR (build-aarch64/).
@@ -85,6 +86,14 @@ number_text_lines 2000 >"$table"
 signoff_table="$build/signoff.jsonl"
 signoff_lines 60 >"$signoff_table"
 
+# The twenty specifications of the sign-off sweep, and with parameters that
+# make snap search its second and third levels and hint at the CC range.
+sweep_table="$build/signoff-sweep.jsonl"
+for extra in '[]' '["b_max_g=2200"]' '["b_max_g=1900", "mc_seed=3"]' '["cc_vo_min_pct=20", "vod_rating_v=40"]'; do
+  jq -c --argjson extra "$extra" \
+    '.specifications[] | .words + $extra + ["design", "snap", "check", "tolerance"]' tests/data/signoff_specifications.json
+done >"$sweep_table"
+
 compare() {
   local name=$1
   shift
@@ -113,6 +122,9 @@ compare "sign-off with commas" /dev/null --decimal-separator=, Io=2,4 Vf=0,1 Vth
   zLp=1,4 zRs=1,1 t_on_min_us=0,45 design snap check tolerance
 compare "sign-off --jsonl on random designs" "$signoff_table" --jsonl
 compare "sign-off --jsonl --explain on random designs" "$signoff_table" --jsonl --explain
+compare "sign-off on the sweep's specifications" "$sweep_table" --jsonl
+compare "sign-off, plain, a 24 V design searched to level 3" /dev/null Vo=24 Io=0.5 Vf=0.7 Vor=110 Ae=19.2 f=60 \
+  efficiency=83 design snap check tolerance
 # Figures at the ends of the double range, computed or not computed alike;
 # whole-number parameters in a saved design.
 extremes="$build/signoff-extremes.jsonl"

@@ -5,7 +5,7 @@
 # PSR_BUILD_DIR=/some/dir packages an existing build there instead of build/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-scripts/ensure-packages.sh dpkg-dev file lintian desktop-file-utils man-db jq appstream
+scripts/ensure-packages.sh dpkg-dev file lintian desktop-file-utils man-db jq appstream python3
 work=$(mktemp -d /tmp/psr-package.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "50-package: $*" >&2; exit 1; }
@@ -73,12 +73,15 @@ changelog_version=$(dpkg-parsechangelog -l packaging/changelog -S Version)
   fail "packaging/changelog's latest entry is $changelog_version, the project is $version: add an entry"
 
 # 4. The packaged, stripped psr-calc gives the worked example of the design, and
-#    the manual page shows it as it is.
+#    the manual page shows it as it is; every session that the manual page
+#    and the README show prints what they show.
 jq -r '.design.results | to_entries[] | "\(.key)=\(.value)"' tests/data/worked_examples.json >"$work/example"
 LC_ALL=C "$work/root/usr/bin/psr-calc" design | sed -n '/^n=/,/^Rup=/p' >"$work/design"
 diff -u "$work/example" "$work/design" || fail "the packaged psr-calc does not give the worked example"
 sed -n '/^n=/,/^Rup=/p' packaging/psr-calc.1 | diff -u "$work/example" - ||
   fail "the example of psr-calc.1 differs from the worked example (tests/data/worked_examples.json)"
+python3 scripts/documented-sessions.py "$work/root/usr/bin/psr-calc" packaging/psr-calc.1 README.md ||
+  fail "a session shown in psr-calc.1 or the README prints something else"
 
 # 5. The manual pages format without a warning; the desktop entries and the
 #    AppStream metainfo validate.

@@ -87,24 +87,35 @@ TEST(SignoffJson, ReportsFollowTheAgreedShape) {
     EXPECT_EQ(c["name"], check_names[k]);
     const std::string verdict = c["verdict"];
     const std::vector<std::string> keys = {"name", "value", "limit", "unit", "verdict"};
-    if (verdict == "pass" || verdict == "fail") {
+    if (verdict == "pass") {
       EXPECT_EQ(Keys(c), keys) << c.dump();
     } else {
+      // Here the two diode ratings, not checked, each with a hint.
       EXPECT_EQ(verdict, "not checked");
       std::vector<std::string> with_reason = keys;
-      with_reason.push_back("reason");
+      with_reason.insert(with_reason.end(), {"reason", "hint"});
       EXPECT_EQ(Keys(c), with_reason) << c.dump();
       EXPECT_EQ(c["limit"], "");
+      EXPECT_EQ(Keys(c["hint"]), (std::vector<std::string>{"change", "relation", "value"}));
     }
   }
+  const Json failed = Answer(R"(["check"])")["check"][5];
+  EXPECT_EQ(failed["name"], "flux");
+  EXPECT_EQ(failed["verdict"], "fail");
+  EXPECT_EQ(failed["hint"], (Json{{"change", "zNp"}, {"relation", ">="}, {"value", "119"}}));
   const Json& best = answer["snap"][0];
   EXPECT_EQ(Keys(best), (std::vector<std::string>{"Np", "Ns", "Nf", "Lp", "Rs", "Rdown", "Rup", "zRup", "zRocc", "lg",
                                                   "zn", "zVor", "zIpeak", "zIo", "zf", "zBm", "zVds", "zVccd", "zVod",
-                                                  "cc_error_pct", "vo_error_pct", "flux_margin_pct", "failed"}));
+                                                  "cc_error_pct", "vo_error_pct", "flux_margin_pct", "failed",
+                                                  "level"}));
   EXPECT_EQ(answer["snap"].size(), 5u);
   EXPECT_TRUE(best["failed"].is_array());
   const Json& t = answer["tolerance"];
-  EXPECT_EQ(Keys(t), (std::vector<std::string>{"samples", "seed", "Io", "Vo", "yield_pct"}));
+  EXPECT_EQ(Keys(t), (std::vector<std::string>{"samples", "seed", "Io", "Vo", "B", "yield_pct", "fails",
+                                               "failed_checks"}));
+  EXPECT_EQ(best["level"], "1");
+  EXPECT_EQ(Keys(t["fails"]), (std::vector<std::string>{"cc", "vo", "flux"}));
+  EXPECT_TRUE(t["failed_checks"].is_array());
   EXPECT_EQ(t["samples"], "100");
   EXPECT_EQ(t["seed"], "1");
   const std::vector<std::string> spread = {"worst_min", "worst_max", "mean", "stdev", "q_low", "q_high", "histogram"};
@@ -114,6 +125,7 @@ TEST(SignoffJson, ReportsFollowTheAgreedShape) {
   vo.insert(vo.end(), spread.begin(), spread.end());
   EXPECT_EQ(Keys(t["Io"]), io);
   EXPECT_EQ(Keys(t["Vo"]), vo);
+  EXPECT_EQ(Keys(t["B"]), io);
   EXPECT_EQ(Keys(t["Io"]["histogram"]), (std::vector<std::string>{"low", "high", "counts"}));
   EXPECT_EQ(t["Vo"]["histogram"]["counts"].size(), 40u);
   // Every number is a text.

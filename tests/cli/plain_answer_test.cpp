@@ -29,8 +29,12 @@ TEST(PlainAnswer, PlainOutputIsTheFieldLinesThenOneSectionPerReport) {
   const std::string sections = out.substr(lines.size());
   EXPECT_EQ(sections.find("\ncheck     value"), 0u) << sections;
   EXPECT_NE(sections.find("\nflux      "), std::string::npos);
-  EXPECT_NE(sections.find("\nsnap: the best 5 candidates"), std::string::npos);
+  EXPECT_NE(sections.find("\nsnap: search level 1, the best 5 candidates"), std::string::npos);
   EXPECT_NE(sections.find("\ntolerance: 50 draws, seed 1, yield "), std::string::npos);
+  EXPECT_NE(sections.find("\nB         "), std::string::npos);
+  EXPECT_NE(sections.find("\ndraws failing: cc 0, vo 0, flux 0; failed checks: none\n"), std::string::npos);
+  EXPECT_NE(sections.find("not checked: vod_rating_v is 0; hint: vod_rating_v >= 39.3683333333334\n"),
+            std::string::npos);
   EXPECT_LT(sections.find("\nsnap:"), sections.find("\ntolerance:"));
   EXPECT_EQ(AnswerAsLines(fields, {}), lines);
 }

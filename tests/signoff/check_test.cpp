@@ -44,7 +44,7 @@ TEST(Check, FiguresOfTheDefaultDesignMatchTheIndependentModel) {
       {"vod", "30.8445517241379", "", "V", Verdict::NotChecked},
       {"vccd", "84.5457100884736", "", "V", Verdict::NotChecked},
       {"vdd_min", "6.45", "7", "V", Verdict::Fail},
-      {"vdd_max", "13.7375", "", "V", Verdict::NotChecked},
+      {"vdd_max", "13.7375", "30", "V", Verdict::Pass},
       {"cc_point", "2.07135736352737", "5", "%", Verdict::Pass},
       {"vo", "3.5527136788005E-14", "5", "%", Verdict::Pass},
   };

@@ -2,7 +2,10 @@
 // what it leaves in the fields.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -44,8 +47,9 @@ Snapped DesignAndSnap(const Settings& settings) {
 // The candidates for the default design, worked out by hand from its
 // results n = 14.3137254901961, Ns = 8.06907124989915, Nf = 22.1503916663898:
 // Ns' from 7 to 10; Np' from floor(n Ns') - 1 to ceil(n Ns') + 1; Nf' the two
-// next to Nf Ns' / Ns and the supply's ceil(7.7 Ns' / 2.6); Rs 1.0 and 1.1
-// around Rs* = n' 0.75 0.95 / 9.6 ~ 1.06 Ohm. All 96 verify.
+// next to Nf Ns' / Ns and the supply's ceil(7.7 Ns' / 2.6); each with the two
+// E96 values around its own Rs* = n' 0.75 0.95 / 9.6 (none is one). One of
+// them passes every check, so the search stays at level 1.
 TEST(Snap, TriesEveryCandidateThatTheRulesGive) {
   const struct {
     int ns, np_first, np_last;
@@ -56,20 +60,57 @@ TEST(Snap, TriesEveryCandidateThatTheRulesGive) {
       {9, 127, 130, {24, 25, 27}},
       {10, 142, 145, {27, 28, 30}},
   };
-  std::set<std::tuple<int, int, int, double>> expected;
+  std::map<std::tuple<int, int, int>, int> expected;
   for (const auto& row : rows) {
     for (int np = row.np_first; np <= row.np_last; ++np) {
-      for (int nf : row.nf) {
-        for (double rs : {1.0, 1.1}) expected.insert({np, row.ns, nf, rs});
-      }
+      for (int nf : row.nf) expected[{np, row.ns, nf}] = 2;
     }
   }
   const Snapped s = DesignAndSnap({{"keep", "1000"}});
   ASSERT_EQ(s.report.reason, "");
-  std::set<std::tuple<int, int, int, double>> tried;
-  for (const SnapCandidate& c : s.report.kept) tried.insert({c.np, c.ns, c.nf, c.rs_ohm});
+  EXPECT_EQ(s.report.level, 1);
+  std::map<std::tuple<int, int, int>, int> tried;
+  for (const SnapCandidate& c : s.report.kept) ++tried[{c.np, c.ns, c.nf}];
   EXPECT_EQ(tried, expected);
-  EXPECT_EQ(s.report.kept.size(), expected.size());
+}
+
+// When no candidate of a level passes every check, the next level widens both
+// turn ranges by one, up to three. Lowering b_max_g asks for more secondary
+// turns (the flux falls as 1 / Ns' at the period law's inductance). Levels,
+// candidate counts and the best from tests/signoff/model_snap.py.
+TEST(Snap, SearchesWiderLevelsOnlyWhileNoCandidatePasses) {
+  const Settings volts24 = {{"Vo", "24"}, {"Io", "0.5"}, {"Vf", "0.7"}, {"Vor", "110"}, {"Ae", "19.2"},
+                            {"f", "60"},  {"efficiency", "83"}};
+  const struct {
+    const char* name;
+    Settings settings;
+    int level;
+    std::size_t candidates;
+    int np, ns, nf;
+    const char* lp;
+    double rs;
+    std::vector<CheckId> failed;
+  } cases[] = {
+      {"defaults: level 1 holds a pass", {}, 1, 96, 99, 7, 21, "1.1", 1.05, {}},
+      {"b_max_g 2200: level 2", {{"b_max_g", "2200"}}, 2, 216, 155, 11, 33, "1.1", 1.05, {}},
+      {"b_max_g 2000: level 3", {{"b_max_g", "2000"}}, 3, 384, 168, 12, 36, "1.1", 1.05, {}},
+      {"b_max_g 1900: none passes, level 3 ranked", {{"b_max_g", "1900"}}, 3, 384, 170, 12, 36, "1.1", 1.07,
+       {CheckId::flux}},
+      {"24 V: no turns mend dcm", volts24, 3, 384, 170, 39, 24, "1.8", 1.54, {CheckId::dcm}},
+  };
+  for (const auto& c : cases) {
+    Settings settings = c.settings;
+    settings.emplace_back("keep", "1000");
+    const Snapped s = DesignAndSnap(settings);
+    ASSERT_EQ(s.report.reason, "") << c.name;
+    EXPECT_EQ(s.report.level, c.level) << c.name;
+    EXPECT_EQ(s.report.kept.size(), c.candidates) << c.name;
+    const SnapCandidate& best = s.report.kept.front();
+    EXPECT_EQ(std::make_tuple(best.np, best.ns, best.nf), std::make_tuple(c.np, c.ns, c.nf)) << c.name;
+    EXPECT_EQ(FloatToStr(best.lp_mh, {}), c.lp) << c.name;
+    EXPECT_EQ(best.rs_ohm, c.rs) << c.name;
+    EXPECT_EQ(best.failed, c.failed) << c.name;
+  }
 }
 
 TEST(Snap, EveryPartIsBuildable) {
@@ -97,22 +138,58 @@ TEST(Snap, EveryPartIsBuildable) {
   }
 }
 
-TEST(Snap, InductanceIsRoundedOnItsTextAndRdownToTheNearestStockValue) {
+// Each candidate's inductance: the one at which the controller's period law
+// gives the design frequency, L = n' (Vo + Vf) Rs' / (Kt Vthoc f), rounded on
+// its text; raised to the least that keeps t_on_min and t_dm_min at minimum
+// load, rounded up, when it falls below. Figures from model_snap.inductance.
+TEST(Snap, InductanceFollowsThePeriodLawAboveTheMinimumLoadFloor) {
+  const Settings at100khz = {{"Vo", "5"}, {"Io", "2"}, {"f", "100"}};
+  auto with = [](Settings s, const char* name, const char* text) {
+    s.emplace_back(name, text);
+    return s;
+  };
+  const struct {
+    const char* name;
+    Settings settings;
+    int np, ns;
+    double rs;
+    const char* lp;
+  } cases[] = {
+      {"period law 1.1219", {}, 99, 7, 1.05, "1.1"},  // the old rule rounded the design's Lp to 1.4
+      {"three digits", {{"lp_digits", "3"}}, 99, 7, 1.05, "1.12"},
+      {"four digits", {{"lp_digits", "4"}}, 142, 10, 1.07, "1.148"},
+      {"t_dm_min floor 1.2117 rounded up", {{"t_dm_min_us", "3"}}, 99, 7, 1.05, "1.3"},
+      {"t_on_min floor 0.7586 over the law's 0.6153", at100khz, 57, 4, 1.27, "0.76"},
+      {"the floor rounded up to one digit", with(at100khz, "lp_digits", "1"), 57, 4, 1.27, "0.8"},
+  };
+  for (const auto& c : cases) {
+    const Snapped s = DesignAndSnap(with(c.settings, "keep", "1000"));
+    ASSERT_EQ(s.report.reason, "") << c.name;
+    bool found = false;
+    for (const SnapCandidate& candidate : s.report.kept) {
+      if (candidate.np != c.np || candidate.ns != c.ns || candidate.rs_ohm != c.rs) continue;
+      found = true;
+      EXPECT_EQ(FloatToStr(candidate.lp_mh, {}), c.lp) << c.name << ", Nf " << candidate.nf;
+    }
+    EXPECT_TRUE(found) << c.name;
+  }
+  // The best is written into zLp with its own inductance.
+  const Snapped s = DesignAndSnap(at100khz);
+  EXPECT_EQ(s.fields.ReadText(Field::zLp), FloatToStr(s.report.kept.front().lp_mh, {}));
+}
+
+TEST(Snap, RdownIsTheNearestStockValue) {
   const struct {
     Settings settings;
-    const char* lp;
     double rdown;
   } cases[] = {
-      {{}, "1.4", 39.2},  // Lp 1.39489881133367, Rdown 39 between 38.3 and 39.2 (E96)
-      {{{"lp_digits", "3"}}, "1.39", 39.2},
-      {{{"lp_digits", "5"}, {"series", "24"}}, "1.3949", 39},
-      {{{"Rdown", "20.25"}, {"series", "48"}}, "1.4", 20.5},  // 19.6 and 20.5: the nearer
+      {{}, 39.2},  // Rdown 39 between 38.3 and 39.2 (E96)
+      {{{"series", "24"}}, 39},
+      {{{"Rdown", "20.25"}, {"series", "48"}}, 20.5},  // 19.6 and 20.5: the nearer
   };
   for (const auto& c : cases) {
     const Snapped s = DesignAndSnap(c.settings);
     ASSERT_EQ(s.report.reason, "");
-    EXPECT_EQ(FloatToStr(s.report.kept.front().lp_mh, {}), c.lp);
-    EXPECT_EQ(s.fields.ReadText(Field::zLp), c.lp);
     EXPECT_EQ(s.report.kept.front().rdown_kohm, c.rdown);
   }
 }
@@ -161,29 +238,123 @@ TEST(Snap, AFittedRupBeforeSnapIsReplacedByTheBestCandidates) {
   EXPECT_EQ(fitted.p, plain.p);
 }
 
-// The ranking: failed safety checks, other failed checks, the larger error in
-// half-percent steps, the flux margin, then the fewest turns.
-TEST(Snap, RanksByFailuresThenErrorStepsThenFluxMarginThenTurns) {
-  const Snapped s = DesignAndSnap({{"keep", "1000"}});
-  const auto key = [&](const SnapCandidate& c) {
-    int safety = 0, other = 0;
-    for (CheckId id : c.failed) ++(IsSafetyCheck(id) ? safety : other);
-    const double steps = std::floor(std::max(*c.cc_error_pct, std::fabs(*c.vo_error_pct)) / 0.5);
-    return std::make_tuple(safety, other, steps, -*c.flux_margin_pct, c.np + c.ns + c.nf);
+// A candidate that fails the check by the given value against its limit.
+void Fail(SnapCandidate& c, CheckId id, std::optional<double> value, double limit) {
+  CheckResult& r = c.checks[static_cast<int>(id)];
+  r.verdict = value ? Verdict::Fail : Verdict::NotComputed;
+  r.value = value;
+  r.limit = value ? std::optional<double>(limit) : std::nullopt;
+  c.failed.push_back(id);
+  std::sort(c.failed.begin(), c.failed.end());
+}
+
+struct RankedPair {
+  const char* key;
+  std::function<void(SnapCandidate&)> first, second;  // each changes the same passing candidate
+};
+
+// Pairs of candidates that differ in one ranking key, the first ranked before
+// the second although every later key favours the second.
+TEST(Snap, EachRankingKeyDecidesBeforeTheLaterOnes) {
+  const Snapped s = DesignAndSnap({});
+  const SnapCandidate base = s.report.kept.front();  // 99/7/21, passes every check
+  ASSERT_TRUE(base.failed.empty());
+  const double vor = 73;  // the reflected voltage asked for; zVor is 73.6714285714286
+  auto errors = [](double cc, double vo) {
+    return [=](SnapCandidate& c) {
+      c.checks[static_cast<int>(CheckId::cc_point)].value = c.cc_error_pct = cc;
+      c.checks[static_cast<int>(CheckId::vo)].value = c.vo_error_pct = vo;
+    };
   };
-  for (std::size_t k = 1; k < s.report.kept.size(); ++k) {
-    EXPECT_LE(key(s.report.kept[k - 1]), key(s.report.kept[k])) << "candidates " << k << " and " << k + 1;
+  auto turns = [](int np, int ns, int nf) { return [=](SnapCandidate& c) { c.np = np, c.ns = ns, c.nf = nf; }; };
+  auto vor_of = [](const char* zvor) {
+    constexpr int kZVor = static_cast<int>(Field::zVor) - static_cast<int>(Field::zRup);
+    return [=](SnapCandidate& c) { c.verification[kZVor] = zvor; };
+  };
+  auto flux = [](double g) { return [=](SnapCandidate& c) { c.checks[static_cast<int>(CheckId::flux)].value = g; }; };
+  auto all = [](std::vector<std::function<void(SnapCandidate&)>> changes) {
+    return [=](SnapCandidate& c) {
+      for (const auto& change : changes) change(c);
+    };
+  };
+  const RankedPair pairs[] = {
+      {"fewer safety failures, though more others and far worse",
+       all({[](SnapCandidate& c) { Fail(c, CheckId::dcm, -1e-5, 1e-6); },
+            [](SnapCandidate& c) { Fail(c, CheckId::vdd_min, 3, 7); }, errors(4, 4)}),
+       [](SnapCandidate& c) { Fail(c, CheckId::flux, 3401, 3400); }},
+      {"fewer other failures, though 50 % over against 1 %",
+       [](SnapCandidate& c) { Fail(c, CheckId::f_max, 150, 100); },
+       [](SnapCandidate& c) { Fail(c, CheckId::f_max, 101, 100), Fail(c, CheckId::t_on_min, 2.97e-7, 3e-7); }},
+      {"2.4 % over the flux limit before 9 %, whatever the margin and turns",
+       all({[](SnapCandidate& c) { Fail(c, CheckId::flux, 3481.6, 3400); }, turns(200, 14, 40), errors(3, 3)}),
+       [](SnapCandidate& c) { Fail(c, CheckId::flux, 3706, 3400); }},
+      {"a limit missed at or above it: vdd_min 5 % low before 10 %",
+       [](SnapCandidate& c) { Fail(c, CheckId::vdd_min, 6.65, 7); },
+       [](SnapCandidate& c) { Fail(c, CheckId::vdd_min, 6.3, 7); }},
+      {"vo by its magnitude: -6 % before +7 %",
+       [](SnapCandidate& c) { Fail(c, CheckId::vo, -6, 5); }, [](SnapCandidate& c) { Fail(c, CheckId::vo, 7, 5); }},
+      {"a violation measured before one not computed",
+       [](SnapCandidate& c) { Fail(c, CheckId::flux, 5000, 3400); },
+       [](SnapCandidate& c) { Fail(c, CheckId::flux, std::nullopt, 3400); }},
+      {"the smaller error step, though more turns", all({errors(0.45, 0.2), turns(150, 10, 30), flux(3300)}),
+       errors(0.5, 0.2)},
+      {"fewer turns within one error step, though farther from Vor and a smaller margin",
+       all({errors(0.49, 0.1), vor_of("90"), flux(3390)}), all({errors(0.01, 0.1), turns(113, 8, 24)})},
+      {"nearer Vor at the same turns, though a smaller margin", all({vor_of("73.5"), flux(3390)}), vor_of("74")},
+      {"the larger flux margin, though more primary turns", all({flux(3000), turns(100, 7, 20)}),
+       all({flux(3001), turns(99, 7, 21)})},
+      {"then the turns and Rs", [](SnapCandidate& c) { c.rs_ohm = 1.05; }, [](SnapCandidate& c) { c.rs_ohm = 1.07; }},
+  };
+  for (const RankedPair& pair : pairs) {
+    SnapCandidate first = base, second = base;
+    pair.first(first);
+    pair.second(second);
+    EXPECT_TRUE(RanksBefore(first, second, s.p, vor, {})) << pair.key;
+    EXPECT_FALSE(RanksBefore(second, first, s.p, vor, {})) << pair.key;
   }
-  // The default design itself (116/8/22, 1.1 Ohm) saturates at the highest
-  // peak current, and its supply winding falls short: it ranks behind every
-  // candidate without a safety failure.
-  const SnapCandidate& best = s.report.kept.front();
-  EXPECT_TRUE(best.failed.empty());
+}
+
+// The ranking of the defaults' candidates from the model: the fewest turns
+// that pass, where the old rule took the most (145/10/30).
+TEST(Snap, DefaultsPickTheFewestTurnsThatPass) {
+  const Snapped s = DesignAndSnap({});
+  const std::vector<std::tuple<int, int, int, double>> expected = {
+      {99, 7, 21, 1.05}, {113, 8, 24, 1.05}, {115, 8, 24, 1.07}, {127, 9, 27, 1.05}, {129, 9, 27, 1.07}};
+  std::vector<std::tuple<int, int, int, double>> ranked;
+  for (const SnapCandidate& c : s.report.kept) ranked.emplace_back(c.np, c.ns, c.nf, c.rs_ohm);
+  EXPECT_EQ(ranked, expected);
+  for (const SnapCandidate& c : s.report.kept) EXPECT_TRUE(c.failed.empty()) << c.np;
+  EXPECT_LT(s.report.kept.front().np + s.report.kept.front().ns + s.report.kept.front().nf, 145 + 10 + 30);
+}
+
+// A 5 V 2 A design asked at 100 kHz: the period law's 0.62 mH would leave
+// less than t_on_min at minimum load and high line, so snap winds 0.76 mH
+// and the supply runs at 80.8 kHz (the f_max check's value, from the model)
+// instead of failing t_on_min.
+TEST(Snap, AFastDesignRunsBelowItsFrequencyRatherThanFailTheMinimumOnTime) {
+  Snapped s = DesignAndSnap({{"Vo", "5"}, {"Io", "2"}, {"f", "100"}});
+  ASSERT_EQ(s.report.reason, "");
+  EXPECT_EQ(s.fields.ReadText(Field::zLp), "0.76");
+  const CheckReport checks = RunCheck(s.fields, s.p);
+  EXPECT_EQ(FloatToStr(*checks[static_cast<int>(CheckId::f_max)].value, {}), "80.7959293796141");
+  EXPECT_EQ(checks[static_cast<int>(CheckId::t_on_min)].verdict, Verdict::Pass);
+  EXPECT_EQ(FloatToStr(*checks[static_cast<int>(CheckId::t_on_min)].value, {}), "3.00533036026852E-7");
+}
+
+// With the CC range down to 20 % of Vo the controller's supply cannot stay
+// within 7 ... 30 V on any auxiliary winding: every candidate of all three
+// levels fails vdd_min or vdd_max, none passes silently.
+TEST(Snap, NoCandidateHoldsBothSupplyLimitsWhenTheirWindowIsTooNarrow) {
+  const Snapped s = DesignAndSnap({{"cc_vo_min_pct", "20"}, {"keep", "1000"}});
+  ASSERT_EQ(s.report.reason, "");
+  EXPECT_EQ(s.report.level, 3);
   for (const SnapCandidate& c : s.report.kept) {
-    if (c.np == 116 && c.ns == 8 && c.nf == 22 && c.rs_ohm == 1.1) {
-      EXPECT_EQ(c.failed, (std::vector<CheckId>{CheckId::flux, CheckId::vdd_min}));
-    }
+    const bool low = std::count(c.failed.begin(), c.failed.end(), CheckId::vdd_min) > 0;
+    const bool high = std::count(c.failed.begin(), c.failed.end(), CheckId::vdd_max) > 0;
+    EXPECT_NE(low, high) << c.np << "/" << c.ns << "/" << c.nf;
   }
+  EXPECT_EQ(s.report.kept.front().failed, std::vector<CheckId>{CheckId::vdd_min})
+      << "vdd_max is a safety check: its failures rank after those of vdd_min";
 }
 
 TEST(Snap, WithoutUsableDesignResultsItSaysWhyAndChangesNothing) {
@@ -193,9 +364,9 @@ TEST(Snap, WithoutUsableDesignResultsItSaysWhyAndChangesNothing) {
     const char* reason;
   } cases[] = {
       {{}, false, "'n' is 0"},
-      {{{"Vo", "abc"}}, true, "no candidate passes the verification"},  // set after the design
+      {{{"Vo", "abc"}}, true, "'Vo' is not a number"},  // set after the design
       {{{"n", "14"}, {"Ns", "abc"}}, false, "'Ns' is not a number"},
-      {{{"Lp", "-1"}, {"n", "14"}, {"Ns", "8"}}, false, "'Lp' is -1"},
+      {{{"f", "0"}}, true, "'f' is 0, not positive: snap needs the design frequency"},
       {{{"Rdown", "0"}}, true, "'Rdown' is 0"},
       {{{"Np", "1E9"}, {"Ns", "1E8"}, {"n", "10"}}, false, "more than 100000 turns"},
       // One secondary turn would need an auxiliary winding beyond counting.

@@ -10,8 +10,10 @@ namespace {
 
 using nlohmann::json;
 
-// The entries that hold words rather than figures.
-const std::set<std::string_view> kWordEntries = {"name", "unit", "verdict", "reason", "failed", "not_computed"};
+// The entries that hold words rather than figures (a hint's change and
+// relation, the names of failed checks).
+const std::set<std::string_view> kWordEntries = {"name",   "unit",     "verdict",      "reason",       "failed",
+                                                 "change", "relation", "not_computed", "failed_checks"};
 
 // Every text under value is a number, or empty when missing_allowed says so.
 std::optional<std::string> Figures(const json& value, const std::string& where, char separator,

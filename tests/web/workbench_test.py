@@ -34,8 +34,11 @@ READ_REPORT = """(() => {
     reason: reason ? reason.textContent : null,
     checks: [...report.querySelectorAll('[data-check]')].map((row) => ({name: row.dataset.check, verdict: row.dataset.verdict, ...cells(row)})),
     candidates: [...report.querySelectorAll('[data-candidate]')].map(cells),
+    level: (report.querySelector('[data-key="level"]') || {}).textContent,
     figures: [...report.querySelectorAll('td[data-quantity]')].map((td) => [td.dataset.quantity, td.dataset.key, td.textContent]),
     yield: (report.querySelector('[data-key="yield_pct"]') || {}).textContent,
+    fails: (report.querySelector('[data-key="fails"]') || {}).textContent,
+    failed_checks: (report.querySelector('[data-key="failed_checks"]') || {}).textContent,
   });
 })()"""
 
@@ -229,22 +232,27 @@ class SignOffTest(PageTest):
         if word == "check":
             self.assertEqual(len(shown["checks"]), len(expected))
             for row, check in zip(shown["checks"], expected):
-                self.assertEqual(row, {"reason": "", **check}, check["name"])
+                hint = check.get("hint")
+                phrase = f"{hint['change']} {hint['relation']} {hint['value']}" if hint else ""
+                self.assertEqual(row, {"reason": "", **check, "hint": phrase}, check["name"])
         elif word == "snap":
             if "reason" in expected[0]:
                 self.assertEqual(shown["reason"], expected[0]["reason"])
                 return
             self.assertEqual(len(shown["candidates"]), len(expected))
+            self.assertEqual(shown["level"], expected[0]["level"])
             for row, candidate in zip(shown["candidates"], expected):
-                self.assertEqual(row, {**candidate, "failed": " ".join(candidate["failed"])})
+                self.assertEqual({**row, "level": candidate["level"]}, {**candidate, "failed": " ".join(candidate["failed"])})
         else:
             if "reason" in expected:
                 self.assertEqual(shown["reason"], expected["reason"])
                 return
             self.assertEqual(shown["yield"], expected["yield_pct"])
+            self.assertEqual(shown["fails"], ", ".join(f"{cause} {count}" for cause, count in expected["fails"].items()))
+            self.assertEqual(shown["failed_checks"], " ".join(expected["failed_checks"]) or "none")
             for quantity, key, text in shown["figures"]:
                 self.assertEqual(text, expected[quantity][key], f"{quantity} {key}")
-            self.assertEqual(len(shown["figures"]), sum(len(expected[q]) - 1 for q in ("Io", "Vo")))
+            self.assertEqual(len(shown["figures"]), sum(len(expected[q]) - 1 for q in ("Io", "Vo", "B")))
 
 
 class HostileInputTest(PageTest):

@@ -26,12 +26,16 @@
 
   const kCheckColumns = ['value', 'limit', 'unit', 'verdict'];
 
+  // What a failed check says to change, as psr-calc's plain report writes it.
+  const hintPhrase = (hint) => (hint ? `${hint.change} ${hint.relation} ${hint.value}` : '');
+
   function showCheck(checks) {
     const container = report('check');
     const rows = checks.map((c) => {
       const tr = el('tr', { 'data-check': c.name, 'data-verdict': c.verdict, class: `verdict-${c.verdict.replace(/ /g, '-')}` }, [
         el('th', { scope: 'row', text: c.name }),
         ...kCheckColumns.map((key) => cell(key, c[key])),
+        cell('hint', hintPhrase(c.hint)),
         cell('reason', c.reason || ''),
       ]);
       return tr;
@@ -39,7 +43,7 @@
     const failed = checks.filter((c) => c.verdict === 'fail').length;
     const summary = el('p', { class: failed ? 'summary fail' : 'summary pass', text: failed ? `${failed} 项未通过 failed` : '全部通过 all checked limits hold' });
     container.replaceChildren(heading('限值检查', 'Checks against the limits'), summary,
-      table('Checks', ['check', 'value', 'limit', 'unit', 'verdict', 'reason'], rows));
+      table('Checks', ['check', 'value', 'limit', 'unit', 'verdict', 'hint', 'reason'], rows));
   }
 
   // Every figure of a candidate, in the answer's order; the verification's
@@ -67,7 +71,8 @@
         cell('failed', c.failed.join(' ')),
       ]);
     });
-    container.replaceChildren(title, table('Snap candidates', ['', ...kSnapColumns, 'failed'], rows));
+    const level = el('p', { class: 'summary' }, ['search level ', el('strong', { 'data-key': 'level', text: candidates[0].level })]);
+    container.replaceChildren(title, level, table('Snap candidates', ['', ...kSnapColumns, 'failed'], rows));
   }
 
   const cellOf = (quantity, key, text) => el('td', { 'data-quantity': quantity, 'data-key': key, text });
@@ -77,17 +82,20 @@
     const container = report('tolerance');
     const title = heading('容差分析', 'Tolerance: worst case and Monte Carlo');
     if ('reason' in tolerance) return reasonOnly(container, title, tolerance.reason);
-    const quantities = ['Io', 'Vo'];
+    const quantities = ['Io', 'Vo', 'B'];
     const keys = [...new Set(quantities.flatMap((q) => Object.keys(tolerance[q]).filter((k) => k.startsWith('nominal')))), ...kStatistics];
     const rows = keys.map((key) => el('tr', {}, [
       el('th', { scope: 'row', text: key }),
       ...quantities.map((q) => (key in tolerance[q] ? cellOf(q, key, tolerance[q][key]) : el('td', {}))),
     ]));
     const figures = el('div', { class: 'figures' }, ['Io', 'Vo'].map((q) => workbench.histogram(q, tolerance[q], design)));
+    const fails = Object.entries(tolerance.fails).map(([cause, count]) => `${cause} ${count}`).join(', ');
     container.replaceChildren(title,
       el('p', { class: 'summary' }, [`${tolerance.samples} draws, seed ${tolerance.seed}; yield `,
-        el('strong', { 'data-key': 'yield_pct', text: tolerance.yield_pct }), ' %']),
-      table('Tolerance figures', ['figure', 'Io (A)', 'Vo (V)'], rows), figures);
+        el('strong', { 'data-key': 'yield_pct', text: tolerance.yield_pct }), ' %; draws failing: ',
+        el('span', { 'data-key': 'fails', text: fails }), '; failed checks: ',
+        el('span', { 'data-key': 'failed_checks', text: tolerance.failed_checks.join(' ') || 'none' })]),
+      table('Tolerance figures', ['figure', 'Io (A)', 'Vo (V)', 'B (G)'], rows), figures);
   }
 
   // The design each shown report was made for, as one text; a report whose
