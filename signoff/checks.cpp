@@ -211,9 +211,8 @@ CheckReport EvaluateChecks(const Readings& in, const Parameters& p) {
         const Measured m = kRules[static_cast<int>(info.id)](x);
         // A figure or a limit beyond the double range (an extreme input or
         // parameter) has no text: the check is not computed.
-        const std::string name(info.name);
-        Finite(m.value, "the value of " + name);
-        if (m.limit) Finite(*m.limit, "the limit of " + name);
+        Finite(m.value, "the value of", info.name);
+        if (m.limit) Finite(*m.limit, "the limit of", info.name);
         result = {info.id, m.pass ? Verdict::Pass : Verdict::Fail, m.value, m.limit, "", std::nullopt};
         if (!m.limit) {
           result.verdict = Verdict::NotChecked;

@@ -11,6 +11,11 @@ double Finite(double x, std::string_view what) {
   return x;
 }
 
+double Finite(double x, std::string_view what, std::string_view whose) {
+  if (!std::isfinite(x)) Finite(x, std::string(what) + " " + std::string(whose));
+  return x;
+}
+
 Readings::Readings(const FieldSet& fields, const std::optional<ChainStop>& verification_stop) {
   for (const FieldInfo& info : kFieldTable) {
     const int k = static_cast<int>(info.field);

@@ -23,6 +23,9 @@ struct NotComputed {
 
 // x, or NotComputed when x is an infinity or NaN (a zero divisor or an overflow).
 double Finite(double x, std::string_view what);
+// The same, naming "<what> <whose>"; the name is put together only when x is
+// not finite, so a check on the hot path allocates nothing.
+double Finite(double x, std::string_view what, std::string_view whose);
 
 // The numbers of the 46 fields after a verification run. A field whose text
 // is not a number, and a verification result that the run did not reach,
