@@ -133,17 +133,21 @@ Json FieldsJson(const FieldSet& fields) {
 
 // A text of printable ASCII without quote or backslash, as every number
 // text is, stands in JSON as it is between quotes; any other text is escaped
-// by the JSON library.
+// by the JSON library. Checked in one pass without branches, copied in one
+// piece.
 void AppendJsonString(std::string& out, std::string_view text) {
-  const bool plain = std::all_of(text.begin(), text.end(),
-                                 [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
-  if (plain) {
-    out += '"';
-    out += text;
-    out += '"';
-  } else {
+  unsigned escaped = 0;
+  for (const unsigned char c : text) escaped |= static_cast<unsigned>(c - 0x20u > 0x7Eu - 0x20u) | (c == '"') | (c == '\\');
+  if (escaped != 0) {
     out += Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return;
   }
+  const std::size_t at = out.size();
+  out.resize(at + text.size() + 2);
+  char* quoted = out.data() + at;
+  quoted[0] = '"';
+  std::copy(text.begin(), text.end(), quoted + 1);
+  quoted[text.size() + 1] = '"';
 }
 
 std::string JsonLine(const Json& value) {
@@ -153,10 +157,36 @@ std::string JsonLine(const Json& value) {
   return out;
 }
 
-std::string FieldsAsJson(const FieldSet& fields) { return JsonLine(FieldsJson(fields)); }
+// The texts copied from where the field set holds them, without the tree of
+// FieldsJson; Write gives the same line from that tree.
+void AppendFieldsJson(std::string& out, const FieldSet& fields) {
+  std::string scratch;
+  out += '{';
+  for (const FieldInfo& info : kFieldTable) {
+    if (info.field != kFieldTable.front().field) out += ", ";
+    AppendJsonString(out, info.name);
+    out += ": ";
+    AppendJsonString(out, fields.ViewText(info.field, scratch));
+  }
+  out += '}';
+}
+
+std::string FieldsAsJson(const FieldSet& fields) {
+  std::string out;
+  out.reserve(1024);
+  AppendFieldsJson(out, fields);
+  return out;
+}
 
 std::string AnswerAsJson(const FieldSet& fields, const Reports& reports) {
-  return reports.Any() ? ReportsAnswerJson(fields, reports) : FieldsAsJson(fields);
+  std::string out;
+  AppendAnswerJson(out, fields, reports);
+  return out;
+}
+
+void AppendAnswerJson(std::string& out, const FieldSet& fields, const Reports& reports) {
+  if (!reports.Any()) return AppendFieldsJson(out, fields);
+  out += ReportsAnswerJson(fields, reports);
 }
 
 std::string ReportsAnswerJson(const FieldSet& fields, const Reports& reports) {
@@ -198,10 +228,15 @@ void AppendStoppedEntry(std::string& object, const std::vector<StoppedChain>& st
 }
 
 std::string ErrorAsJson(std::string_view message) {
-  std::string line = "{\"error\": ";
-  AppendJsonString(line, message);
-  line += '}';
+  std::string line;
+  AppendErrorJson(line, message);
   return line;
+}
+
+void AppendErrorJson(std::string& out, std::string_view message) {
+  out += "{\"error\": ";
+  AppendJsonString(out, message);
+  out += '}';
 }
 
 }  // namespace psr::app

@@ -38,11 +38,15 @@ std::string JsonLine(const nlohmann::ordered_json& value);
 
 // The 46 fields on one line: {"ACVmin": "90", "ACVmax": "264", ...}.
 std::string FieldsAsJson(const FieldSet& fields);
+// The same line appended to out.
+void AppendFieldsJson(std::string& out, const FieldSet& fields);
 
 // {"fields": {...46...}, "check": [...], "snap": [...], "tolerance": {...}}
 // with only the reports asked for, every number a text; without any report
 // the plain object of the 46 fields (FieldsAsJson). No line break.
 std::string AnswerAsJson(const FieldSet& fields, const Reports& reports);
+// The same answer appended to out.
+void AppendAnswerJson(std::string& out, const FieldSet& fields, const Reports& reports);
 
 // {"fields": {...46...}} and the reports asked for, whether any was.
 std::string ReportsAnswerJson(const FieldSet& fields, const Reports& reports);
@@ -54,5 +58,7 @@ void AppendStoppedEntry(std::string& object, const std::vector<StoppedChain>& st
 
 // {"error": "..."} on one line.
 std::string ErrorAsJson(std::string_view message);
+// The same appended to out.
+void AppendErrorJson(std::string& out, std::string_view message);
 
 }  // namespace psr::app

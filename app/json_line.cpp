@@ -10,15 +10,6 @@ constexpr std::string_view kNotJson = "not valid JSON: expected an array of word
 constexpr std::string_view kNotArray = "not a JSON array: expected an array of word strings";
 constexpr std::string_view kNotString = "not a string in the array: every word must be a JSON string";
 
-using LineWords = Result<std::vector<Action>>;
-
-LineWords ReadLine(std::string_view line, NumberFormat format) {
-  WordArrayReader words(format);
-  nlohmann::json::sax_parse(line.begin(), line.end(), &words);
-  // The parser takes a NUL byte for the end of its input.
-  return words.Words(line.find('\0') == std::string_view::npos);
-}
-
 }  // namespace
 
 bool WordArrayReader::start_array(std::size_t) {
@@ -49,25 +40,31 @@ bool WordArrayReader::NotAWord() {
   return false;
 }
 
-LineWords WordArrayReader::Words(bool valid_bytes) const {
-  if (invalid_ || !valid_bytes) return Error{std::string(kNotJson)};
-  if (problem_) return Error{*problem_};
-  return actions_;
+void WordArrayReader::Reset() {
+  in_array_ = false;
+  invalid_ = false;
+  problem_.reset();
+  actions_.clear();
 }
 
-std::string AnswerWords(const LineWords& words, NumberFormat format, bool explain, const ParameterSet& base) {
-  if (const Error* error = std::get_if<Error>(&words)) return ErrorAsJson(error->message);
-  const std::vector<Action>& actions = std::get<std::vector<Action>>(words);
-  if (std::optional<Error> error = CheckParameters(actions, base, format)) return ErrorAsJson(error->message);
-  MemoryFieldSet fields(format);
-  const Reports reports = RunWords(fields, actions, base);
-  std::string answer = AnswerAsJson(fields, reports);
-  if (explain) AppendStoppedEntry(answer, reports.stopped);
-  return answer;
+void WordArrayReader::AppendAnswer(std::string& out, MemoryFieldSet& fields, bool valid_bytes, bool explain,
+                                   const ParameterSet& base) const {
+  if (invalid_ || !valid_bytes) return AppendErrorJson(out, kNotJson);
+  if (problem_) return AppendErrorJson(out, *problem_);
+  if (std::optional<Error> error = CheckParameters(actions_, base, format_)) return AppendErrorJson(out, error->message);
+  const Reports reports = RunWords(fields, actions_, base);
+  AppendAnswerJson(out, fields, reports);
+  if (explain) AppendStoppedEntry(out, reports.stopped);
 }
 
 std::string AnswerJsonLine(std::string_view line, NumberFormat format, bool explain, const ParameterSet& base) {
-  return AnswerWords(ReadLine(line, format), format, explain, base);
+  WordArrayReader words(format);
+  nlohmann::json::sax_parse(line.begin(), line.end(), &words);
+  MemoryFieldSet fields(format);
+  std::string answer;
+  // The parser takes a NUL byte for the end of its input.
+  words.AppendAnswer(answer, fields, line.find('\0') == std::string_view::npos, explain, base);
+  return answer;
 }
 
 }  // namespace psr::app

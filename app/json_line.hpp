@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "fields.hpp"
 #include "number_format.hpp"
 #include "session.hpp"
 #include "words.hpp"
@@ -42,10 +43,15 @@ class WordArrayReader {
   bool string(json::string_t& word);
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&);
 
-  // The words as actions once the parse has ended, or why the line is none;
-  // valid_bytes is false when the line holds a byte that no JSON text may
-  // hold (a raw NUL).
-  Result<std::vector<Action>> Words(bool valid_bytes) const;
+  // Ready for the next line; the list of words keeps its buffer.
+  void Reset();
+
+  // Appends the answer (see AnswerJsonLine) once the parse has ended, or
+  // {"error": "..."}: the words applied to fields, which hold the defaults
+  // in the reader's format. valid_bytes is false when the line holds a byte
+  // that no JSON text may hold (a raw NUL).
+  void AppendAnswer(std::string& out, MemoryFieldSet& fields, bool valid_bytes, bool explain,
+                    const ParameterSet& base) const;
 
  private:
   bool NotAWord();
@@ -57,16 +63,13 @@ class WordArrayReader {
   std::vector<Action> actions_;
 };
 
-// The answer to a line's words (see AnswerJsonLine) or {"error": "..."}.
-std::string AnswerWords(const Result<std::vector<Action>>& words, NumberFormat format, bool explain,
-                        const ParameterSet& base);
-
 // The output line (without its line break) for one input line: the 46
 // fields after the words were applied to a fresh default field set, or
 // {"error": "..."} when the line is not a JSON array of strings or one of
 // its words is unknown. With any sign-off word the answer holds the fields
-// and the reports, starting from the parameters base. With explain, the
-// object ends with the "stopped" entry when a design or verification stopped.
+// and the reports, starting from base (the parameters and the parts
+// library). With explain, the object ends with the "stopped" entry when a
+// design or verification stopped.
 // The texts are read and written in the format.
 std::string AnswerJsonLine(std::string_view line, NumberFormat format, bool explain = false,
                            const ParameterSet& base = {});

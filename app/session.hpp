@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "chain_stop.hpp"
 #include "build.hpp"
+#include "chain_stop.hpp"
 #include "checks.hpp"
 #include "parameters.hpp"
 #include "snap.hpp"
@@ -36,15 +36,29 @@ struct Reports {
   std::optional<magnetics::BuildReport> build;
   // The design and verification words whose chain stopped, in order.
   std::vector<StoppedChain> stopped;
-  // Every sign-off parameter in table order with its text at the end: the
-  // text of the last word that set it, the stock Rup that a later snap
-  // fitted, else the value of base (a profile's, or the default) written as
-  // a number text. The build parameters follow when the build was used (a
-  // build word, a build parameter set, or one given in base).
-  std::vector<ParamText> parameters;
+  // The sign-off parameters at the end: base, then what the words set and
+  // the stock Rup that a snap fitted.
+  signoff::Parameters parameters;
+  // The last word of each parameter whose text stands for its value: one
+  // with a rule for decimals that no later snap replaced.
+  std::vector<SetParam> parameter_words;
+  // The build parameters at the end, the last word of each that a word set,
+  // and whether the build was used (a build word, a build parameter set, or
+  // one given in base).
+  magnetics::BuildParameters build_parameters;
+  std::vector<SetBuildParam> build_parameter_words;
+  bool build_used = false;
 
   bool Any() const { return check || snap || tolerance || build; }
 };
+
+// Every sign-off parameter in table order with its text at the end: the
+// text of the last word that set it (a whole number as its exact integer
+// text, "1E4" as "10000"), the stock Rup that a later snap fitted, else the
+// value of base (a profile's, or the default) written as a number text. The
+// build parameters follow, the same way, when the build was used.
+// Written, in the format, when asked for: only a saved design shows them.
+std::vector<ParamText> ParameterTexts(const Reports& reports, NumberFormat format);
 
 // The usage error when, at a sign-off word, the parameters set so far
 // (from base, then the words) do not fit together; its numbers in the format.

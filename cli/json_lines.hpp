@@ -1,5 +1,5 @@
 // The JSON Lines mode: one array of words in, one object of fields out (the
-// answer to each line is app::AnswerWords).
+// answer to each line is app::AnswerJsonLine's).
 #pragma once
 
 #include <cstddef>

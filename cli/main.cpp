@@ -296,7 +296,7 @@ int main(int argc, char** argv) {
   const psr::app::Reports reports = psr::app::RunWords(fields, actions, parameters);
   for (const psr::app::StoppedChain& chain : reports.stopped) std::cerr << "psr-calc: " << chain.message << '\n';
   if (save_design_path) {
-    const std::string design = psr::app::DesignAsJson(fields, reports.parameters);
+    const std::string design = psr::app::DesignAsJson(fields, psr::app::ParameterTexts(reports, format));
     const auto written = psr::cli::WriteDesignFile(*save_design_path, design);
     if (auto* error = std::get_if<psr::app::Error>(&written)) {
       std::cerr << "psr-calc: " << psr::app::EscapeForLine(error->message) << "\n";

@@ -6,6 +6,7 @@
 // faults are reported through the flags argument, which only ever gains bits.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 namespace psr {
@@ -39,7 +40,11 @@ constexpr Extended ExtInfinity(bool negative) {
 
 // Exact conversions into the format.
 Extended ExtFromDouble(double x);
-Extended ExtFromUint64(std::uint64_t n);
+inline Extended ExtFromUint64(std::uint64_t n) {
+  if (n == 0) return ExtZero(false);
+  const int shift = std::countl_zero(n);
+  return {n << shift, static_cast<std::uint16_t>(kExtBias + 63 - shift)};
+}
 
 // The four operations, each rounded once to extended precision. On overflow
 // the result is a signed infinity and kExtOverflow is set; a division of a

@@ -67,6 +67,17 @@ inline Unpacked Normalize(Extended x) {
   return {x.significand << shift, (exp == 0 ? 1 : exp) - shift, ExtIsNegative(x)};
 }
 
+// sig * 2^(e - 63), for sig with bit 63 set and e <= 63, rounded to an
+// integer, to nearest with ties to even.
+inline std::uint64_t RoundSignificandToInteger(std::uint64_t sig, std::int32_t e) {
+  if (e >= 63) return sig;  // no fraction bits
+  if (e < -1) return 0;     // below one half
+  const U128 split = (static_cast<U128>(sig) << 64) >> (63 - e);
+  const auto integer = static_cast<std::uint64_t>(split >> 64);
+  const auto fraction = static_cast<std::uint64_t>(split);
+  return integer + static_cast<std::uint64_t>(fraction > kHalf || (fraction == kHalf && (integer & 1) != 0));
+}
+
 inline bool IsSignalingNaN(Extended x) { return (x.significand & kQuietBit) == 0; }
 inline Extended Quieted(Extended x) { return {x.significand | kQuietBit, x.sign_exponent}; }
 

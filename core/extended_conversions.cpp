@@ -39,11 +39,6 @@ Extended ExtFromDouble(double x) {
   return Pack(negative, static_cast<std::uint32_t>(kExtBias - 1074 + 63 - shift), fraction << shift);
 }
 
-Extended ExtFromUint64(std::uint64_t n) {
-  if (n == 0) return ExtZero(false);
-  const int shift = std::countl_zero(n);
-  return Pack(false, static_cast<std::uint32_t>(kExtBias + 63 - shift), n << shift);
-}
 // Rounding to a double: the 64-bit significand keeps its top 53 bits in the
 // normal range, fewer in the subnormal range, where the value is rounded once
 // to a multiple of 2^-1074.
@@ -100,13 +95,8 @@ Extended ExtRoundToInteger(Extended x) {
   }
   const Unpacked n = Normalize(x);
   const std::int32_t e = n.exp - kExtBias;
-  if (e >= 63) return x;                  // no fraction bits
-  if (e < -1) return ExtZero(n.negative);   // |x| < 1/2
-  // 1 to 64 fraction bits: split at the binary point, round the integer part.
-  const U128 split = (static_cast<U128>(n.sig) << 64) >> (63 - e);
-  std::uint64_t integer = static_cast<std::uint64_t>(split >> 64);
-  const auto fraction = static_cast<std::uint64_t>(split);
-  integer += static_cast<std::uint64_t>(fraction > kHalf || (fraction == kHalf && (integer & 1) != 0));
+  if (e >= 63) return x;  // no fraction bits
+  const std::uint64_t integer = RoundSignificandToInteger(n.sig, e);
   if (integer == 0) return ExtZero(n.negative);
   const int shift = std::countl_zero(integer);
   return Pack(n.negative, static_cast<std::uint32_t>(kExtBias + 63 - shift), integer << shift);

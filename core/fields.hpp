@@ -123,6 +123,9 @@ class FieldSet {
 
   virtual std::string ReadText(Field f) const = 0;
   virtual void WriteText(Field f, std::string_view text) = 0;
+  // The field's text where the store holds it as UTF-8, else a copy in
+  // scratch; valid until the field is written or scratch changes.
+  virtual std::string_view ViewText(Field f, std::string& scratch) const;
 
   // The field's text as a double: throws EConvertError when it is not a
   // number and EOverflow when its value lies beyond the double range. A
@@ -145,6 +148,9 @@ class FieldSet {
 double TextToDouble(std::string_view text, NumberFormat format);
 
 // A field set that keeps its texts in memory, starting from the defaults.
+// The number a text reads as is kept beside it until the text changes, so a
+// chain that reads a field again and again converts its text once. A copy
+// keeps the numbers, and one assigned over another reuses its text buffers.
 class MemoryFieldSet final : public FieldSet {
  public:
   explicit MemoryFieldSet(NumberFormat format = {});
@@ -152,10 +158,21 @@ class MemoryFieldSet final : public FieldSet {
   MemoryFieldSet& operator=(const MemoryFieldSet&) = default;
   std::string ReadText(Field f) const override;
   void WriteText(Field f, std::string_view text) override;
+  std::string_view ViewText(Field f, std::string&) const override { return Text(f); }
   double ReadNumber(Field f) const override;
 
+  // The text in place; valid until the field is written.
+  std::string_view Text(Field f) const { return entries_[static_cast<int>(f)].text; }
+
  private:
-  std::array<std::string, kFieldCount> texts_;
+  struct Entry {
+    std::string text;
+    // The text's number as read in the format read_with, when kept.
+    mutable bool kept = false;
+    mutable double number = 0;
+    mutable NumberFormat read_with;
+  };
+  std::array<Entry, kFieldCount> entries_;
 };
 
 }  // namespace psr

@@ -1,15 +1,21 @@
 #include "number_to_text.hpp"
 
-#include <cstdint>
+#include <array>
+#include <cstring>
 
+#include "extended_bits.hpp"
 #include "power_of_ten.hpp"
+#include "small_power_of_ten.hpp"
 
 namespace psr {
 namespace {
 
+using namespace extended_bits;
+
 constexpr std::uint64_t kTen17 = 100'000'000'000'000'000ULL;
 constexpr std::uint64_t kTen18 = 1'000'000'000'000'000'000ULL;
 constexpr std::uint64_t kTen15 = 1'000'000'000'000'000ULL;
+constexpr std::uint64_t kTen8 = 100'000'000;
 constexpr int kSignificantDigits = 15;
 
 // The texts of the values that have no digits. No number text reads as them,
@@ -23,6 +29,16 @@ constexpr const char* kNaNText = "NAN";
 constexpr int kLargestFixedExponent = 15;
 constexpr int kSmallestFixedExponent = -3;
 
+// "00", "01", ..., "99": the two digits of every number below 100.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int n = 0; n < 100; ++n) {
+    pairs[2 * n] = static_cast<char>('0' + n / 10);
+    pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+  }
+  return pairs;
+}();
+
 // floor(e2 * log10(2)) + 1, with log10(2) approximated by 19728 / 65536.
 // For |e2| <= 16446 the error of the approximation stays below 0.08, so the
 // estimate is the decimal exponent or one less; the digit loop corrects it.
@@ -30,53 +46,107 @@ int EstimateDecimalExponent(int binary_exponent) {
   return static_cast<int>((static_cast<std::int64_t>(binary_exponent) * 19728) >> 16) + 1;
 }
 
+// A finite x >= 0 below 2^64 rounded to an integer, to nearest with ties to
+// even: the same value as ExtRoundToInteger, kept in an integer register.
+std::uint64_t RoundToInteger(Extended x) {
+  if (ExtIsZero(x)) return 0;
+  const Unpacked n = Normalize(x);
+  return RoundSignificandToInteger(n.sig, n.exp - kExtBias);
+}
+
+// y / 10 rounded to an integer, to nearest with ties to even. Rounding the
+// extended quotient instead gives the same: y / 10 < 2^61 keeps at least
+// three fraction bits, and rounded to those the tenths below five stay
+// below one half, five is one half exactly, and those above stay above.
+std::uint64_t DivideByTen(std::uint64_t y) {
+  const std::uint64_t quotient = y / 10;
+  const std::uint64_t remainder = y % 10;
+  return quotient + static_cast<std::uint64_t>(remainder > 5 || (remainder == 5 && (quotient & 1) != 0));
+}
+
 // Eighteen significant digits of a > 0, as an integer y with
 // 10^17 <= y < 10^18, and the decimal exponent E with a ~ 0.d1d2... * 10^E.
 //  1. y = round(a * 10^(18 - E)), scaled the way text is read, rounded to an
-//     integer with ties to even.
+//     integer with ties to even. For |18 - E| < 32, that is a magnitude from
+//     about 10^-13 to 10^49, the scaling is one product or quotient.
 //  2. If y reached 10^18, y = round(y / 10) and E grows by one.
 //  3. If y is below 10^17, the estimate was too high: lower E and start over.
 std::uint64_t EighteenDigits(Extended a, int& decimal_exponent) {
-  static const Extended kUpper = ExtFromUint64(kTen18);
-  static const Extended kLower = ExtFromUint64(kTen17);
   for (;;) {
     unsigned flags = 0;
-    Extended y = ExtRoundToInteger(ScaleByPowerOfTen(a, 18 - decimal_exponent, flags));
-    while (ExtCompare(y, kUpper) >= 0) {
-      y = ExtRoundToInteger(ExtDiv(y, kExtTen, flags));
+    const int k = 18 - decimal_exponent;
+    // ScaleByPowerOfTen's common case, a normal a and |k| < 32, inline.
+    const Extended scaled =
+        k > -32 && k < 32 && IsNormal(a) ? ScaleBySmallPowerOfTen(a, k, flags) : ScaleByPowerOfTen(a, k, flags);
+    std::uint64_t y = RoundToInteger(scaled);
+    while (y >= kTen18) {
+      y = DivideByTen(y);
       ++decimal_exponent;
     }
-    if (ExtCompare(y, kLower) >= 0) {
-      std::uint64_t digits = 0;
-      ExtToUint64(y, digits);
-      return digits;
-    }
+    if (y >= kTen17) return y;
     --decimal_exponent;
   }
 }
 
-void AppendUnsigned(std::string& out, std::uint64_t value) {
-  char buffer[20];
-  int length = 0;
-  do {
-    buffer[length++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  while (length > 0) out.push_back(buffer[--length]);
+// The eight digits of n < 10^8, leading zeros included, two at a time.
+void WriteEightDigits(std::uint64_t n, char* out) {
+  const std::uint64_t high = n / 10000;
+  const std::uint64_t low = n % 10000;
+  std::memcpy(out, &kDigitPairs[2 * (high / 100)], 2);
+  std::memcpy(out + 2, &kDigitPairs[2 * (high % 100)], 2);
+  std::memcpy(out + 4, &kDigitPairs[2 * (low / 100)], 2);
+  std::memcpy(out + 6, &kDigitPairs[2 * (low % 100)], 2);
 }
 
-}  // namespace
+char* WriteUnsigned(char* out, unsigned value) {
+  char reversed[10];
+  int length = 0;
+  do {
+    reversed[length++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  while (length > 0) *out++ = reversed[--length];
+  return out;
+}
 
-std::string FormatDecimal(Extended x, char separator) {
+// The pieces of a text are copied sixteen bytes at a time whatever their
+// length (at most fifteen), into a scratch buffer with room for the excess:
+// fixed-size copies need no length-dependent code.
+constexpr int kPiece = 16;
+constexpr int kScratch = 64;
+
+char* WriteZeros(char* out, int count) {
+  std::memset(out, '0', kPiece);
+  return out + count;
+}
+
+char* Write(char* out, const char* from, int count) {
+  std::memcpy(out, from, kPiece);
+  return out + count;
+}
+
+char* WriteName(char* out, std::string_view name) {
+  std::memcpy(out, name.data(), name.size());
+  return out + name.size();
+}
+
+// The text of x into out, which holds kScratch characters, of which the
+// text takes at most NumberText::kCapacity; returns the end of the text.
+char* WriteDecimal(Extended x, char separator, char* out) {
   // An infinity or a NaN has no decimal exponent: scaling it never brings
   // its digits into range, so it is named before the digit loop is reached.
   if (!ExtIsFinite(x)) {
-    if (x.significand << 1 != 0) return kNaNText;  // bits below the integer bit: a NaN
-    return ExtIsNegative(x) ? kNegativeInfinityText : kInfinityText;
+    if (x.significand << 1 != 0) return WriteName(out, kNaNText);  // bits below the integer bit: a NaN
+    return WriteName(out, ExtIsNegative(x) ? kNegativeInfinityText : kInfinityText);
   }
-  if (ExtIsZero(x)) return "0";
-  std::string out;
-  if (ExtIsNegative(x)) out.push_back('-');
+  if (ExtIsZero(x)) {
+    *out = '0';
+    return out + 1;
+  }
+  // An unnormal (integer bit clear, exponent field neither zero nor all
+  // ones) is an invalid operand to every operation: it has no digits either.
+  if (Classify(x) == Kind::kUnsupported) return WriteName(out, kNaNText);
+  if (ExtIsNegative(x)) *out++ = '-';
   const Extended a = ExtAbs(x);
 
   int exponent = EstimateDecimalExponent(ExtBinaryExponent(a));
@@ -84,51 +154,54 @@ std::string FormatDecimal(Extended x, char separator) {
 
   // Round the eighteen digits to fifteen by the sixteenth digit alone: the
   // seventeenth and eighteenth are not consulted.
-  std::uint64_t fifteen = y / 1000;
-  if ((y / 100) % 10 >= 5) {
-    ++fifteen;
-    if (fifteen == kTen15) {
-      fifteen = kTen15 / 10;
-      ++exponent;
-    }
+  std::uint64_t fifteen = y / 1000 + static_cast<std::uint64_t>((y / 100) % 10 >= 5);
+  if (fifteen == kTen15) {
+    fifteen = kTen15 / 10;
+    ++exponent;
   }
 
-  // The digit string without trailing zeros.
-  char digits[kSignificantDigits];
+  // The digit string without trailing zeros: sixteen digits in two
+  // independent halves, of which the first is the leading zero, and room
+  // for a sixteen-byte copy from any of them.
+  char sixteen[2 * kPiece] = {};
+  WriteEightDigits(fifteen / kTen8, sixteen);
+  WriteEightDigits(fifteen % kTen8, sixteen + 8);
+  const char* digits = sixteen + 1;
   int length = kSignificantDigits;
-  for (int k = kSignificantDigits - 1; k >= 0; --k) {
-    digits[k] = static_cast<char>('0' + fifteen % 10);
-    fifteen /= 10;
-  }
   while (length > 1 && digits[length - 1] == '0') --length;
 
   if (exponent > kLargestFixedExponent || exponent < kSmallestFixedExponent) {
-    out.push_back(digits[0]);
+    *out++ = digits[0];
     if (length > 1) {
-      out.push_back(separator);
-      out.append(digits + 1, digits + length);
+      *out++ = separator;
+      out = Write(out, digits + 1, length - 1);
     }
-    out.push_back('E');
+    *out++ = 'E';
     const int shown = exponent - 1;
-    if (shown < 0) out.push_back('-');
-    AppendUnsigned(out, static_cast<std::uint64_t>(shown < 0 ? -shown : shown));
-  } else if (exponent >= 1) {
-    if (length <= exponent) {
-      out.append(digits, digits + length);
-      out.append(static_cast<std::size_t>(exponent - length), '0');
-    } else {
-      out.append(digits, digits + exponent);
-      out.push_back(separator);
-      out.append(digits + exponent, digits + length);
-    }
-  } else {
-    out.push_back('0');
-    out.push_back(separator);
-    out.append(static_cast<std::size_t>(-exponent), '0');
-    out.append(digits, digits + length);
+    if (shown < 0) *out++ = '-';
+    return WriteUnsigned(out, static_cast<unsigned>(shown < 0 ? -shown : shown));
   }
-  return out;
+  if (exponent >= 1) {
+    if (length <= exponent) return WriteZeros(Write(out, digits, length), exponent - length);
+    out = Write(out, digits, exponent);
+    *out++ = separator;
+    return Write(out, digits + exponent, length - exponent);
+  }
+  *out++ = '0';
+  *out++ = separator;
+  return Write(WriteZeros(out, -exponent), digits, length);
 }
+
+}  // namespace
+
+NumberText FormatDecimalText(Extended x, char separator) {
+  static_assert(sizeof(NumberText::chars_) >= kScratch);
+  NumberText text;
+  text.size_ = static_cast<std::uint8_t>(WriteDecimal(x, separator, text.chars_) - text.chars_);
+  return text;
+}
+
+std::string FormatDecimal(Extended x, char separator) { return std::string(FormatDecimalText(x, separator).View()); }
 
 std::string FloatToStr(Extended x, NumberFormat format) { return FormatDecimal(x, format.decimal_separator); }
 

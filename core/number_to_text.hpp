@@ -1,15 +1,37 @@
 // Number to text: general format with at most fifteen significant digits.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "extended.hpp"
 #include "number_format.hpp"
 
 namespace psr {
 
+// A number text held in place, for callers that copy it where it goes
+// without a heap allocation on the way.
+class NumberText {
+ public:
+  // The longest text, "-1.23456789012346E-4951", has 23 characters.
+  static constexpr std::size_t kCapacity = 23;
+
+  std::string_view View() const { return {chars_, size_}; }
+
+ private:
+  friend NumberText FormatDecimalText(Extended x, char separator);
+  NumberText() = default;
+
+  // Room beyond the text for the writing's fixed-size copies.
+  char chars_[64];
+  std::uint8_t size_ = 0;
+};
+
 // The text of a value with the given decimal separator. An infinity is
 // "INF" or "-INF", a NaN "NAN": texts that are not numbers.
+NumberText FormatDecimalText(Extended x, char separator);
 std::string FormatDecimal(Extended x, char separator);
 
 // FormatDecimal with the format's separator.

@@ -37,7 +37,7 @@ std::optional<std::string> IsJsonObject(std::string_view input, std::string_view
 std::string Saved(const std::vector<app::Action>& actions, NumberFormat format) {
   MemoryFieldSet fields(format);
   const app::Reports reports = app::RunWords(fields, actions, {});
-  return app::DesignAsJson(fields, reports.parameters);
+  return app::DesignAsJson(fields, app::ParameterTexts(reports, format));
 }
 
 // 3. A design read, saved, read and saved again.

@@ -15,6 +15,7 @@
 #include "extended_print.hpp"
 #include "fields.hpp"
 #include "general_format.hpp"
+#include "number_text_reference.hpp"
 #include "number_to_text.hpp"
 #include "text_to_number.hpp"
 
@@ -224,6 +225,9 @@ std::string LargestWrittenDouble(bool negative, char separator) {
 
 std::optional<std::string> CheckWrittenText(std::string_view text, char separator, double x) {
   const std::string written = FormatDecimal(ExtFromDouble(x), separator);
+  if (written != reference::FormatDecimal(ExtFromDouble(x), separator)) {
+    return Failure(text, separator, "FormatDecimal(" + Hex(x) + ") differs from the reference writing");
+  }
   const NumberFormat format{separator};
   if (FloatToStr(x, format) != written) {
     return Failure(text, separator, "FloatToStr(" + Hex(x) + ") is \"" + FloatToStr(x, format) + "\", FormatDecimal gives \"" + written + "\"");
@@ -268,6 +272,15 @@ std::optional<std::string> CheckWrittenText(std::string_view text, char separato
 std::optional<std::string> CheckWithSeparator(std::string_view text, char separator) {
   const NumberFormat format{separator};
   const std::optional<Extended> parsed = ParseDecimal(text, separator);
+
+  // 0. The conversions agree bit for bit with the reference ones: the value
+  //    read, and the text of that extended value.
+  if (parsed != reference::ParseDecimal(text, separator)) {
+    return Failure(text, separator, "ParseDecimal differs from the reference reading");
+  }
+  if (parsed && FormatDecimal(*parsed, separator) != reference::FormatDecimal(*parsed, separator)) {
+    return Failure(text, separator, "FormatDecimal(" + Hex(*parsed) + ") differs from the reference writing");
+  }
 
   // 1. ParseDecimal, StrToFloat and ReadNumber agree.
   try {

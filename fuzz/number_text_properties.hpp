@@ -10,6 +10,9 @@
 namespace psr::fuzz {
 
 // Reads the text with each decimal separator, '.' and ',', and checks:
+//  0. ParseDecimal and FormatDecimal give the bits and characters of the
+//     reference conversions (tests/number_text_reference.hpp), on the value
+//     read and on the double it rounds to.
 //  1. ParseDecimal, StrToFloat, TextToDouble and MemoryFieldSet::ReadNumber
 //     agree, and fail only with EConvertError (not a number) or EOverflow
 //     (beyond the double range).

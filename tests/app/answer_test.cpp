@@ -189,15 +189,16 @@ TEST(SignoffSession, SnapFitsItsStockRupUntilAWordSaysOtherwise) {
     for (const char* word : c.words) actions.push_back(std::get<Action>(ParseWord(word, {})));
     MemoryFieldSet fields;
     const Reports reports = RunWords(fields, actions, base);
-    ASSERT_EQ(reports.parameters.size(), signoff::kParamTable.size()) << c.name;
-    for (std::size_t i = 0; i < reports.parameters.size(); ++i) {
+    const std::vector<ParamText> texts = ParameterTexts(reports, fields.Format());
+    ASSERT_EQ(texts.size(), signoff::kParamTable.size()) << c.name;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
       const std::string name(signoff::kParamTable[i].name);
       const auto set = c.texts.find(name);
       const std::string expected = set != c.texts.end() ? set->second
                                    : name == "lp_tol_pct" ? "7.5"
                                                           : std::string(signoff::kParamTable[i].default_text);
-      EXPECT_EQ(reports.parameters[i].first, name);
-      EXPECT_EQ(reports.parameters[i].second, expected) << c.name << ": " << name;
+      EXPECT_EQ(texts[i].first, name);
+      EXPECT_EQ(texts[i].second, expected) << c.name << ": " << name;
     }
     ASSERT_TRUE(reports.check.has_value()) << c.name;
     const signoff::CheckResult& vo = (*reports.check)[static_cast<int>(signoff::CheckId::vo)];

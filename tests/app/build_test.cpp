@@ -220,7 +220,7 @@ TEST(BuildParametersAsSignoffOnes, ProfilesAndDesignFilesHoldThem) {
     actions.push_back(Parsed(word));
   }
   const Reports reports = RunWords(fields, actions, {});
-  const std::string file = DesignAsJson(fields, reports.parameters);
+  const std::string file = DesignAsJson(fields, ParameterTexts(reports, fields.Format()));
   EXPECT_NE(file.find("\"core\": \"E25/13/7\""), std::string::npos) << file;
   EXPECT_NE(file.find("\"order\": \"split\""), std::string::npos) << file;
   auto read = ReadDesign(file, NumberFormat{});
@@ -232,7 +232,8 @@ TEST(BuildParametersAsSignoffOnes, ProfilesAndDesignFilesHoldThem) {
   // One that did not saves the sign-off parameters alone, as before.
   MemoryFieldSet plain_fields;
   const Reports plain = RunWords(plain_fields, {Parsed("design")}, {});
-  EXPECT_EQ(DesignAsJson(plain_fields, plain.parameters).find("j_a_mm2"), std::string::npos);
+  const std::string plain_file = DesignAsJson(plain_fields, ParameterTexts(plain, plain_fields.Format()));
+  EXPECT_EQ(plain_file.find("j_a_mm2"), std::string::npos) << plain_file;
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "json_line.hpp"
 #include "json_lines.hpp"
@@ -69,6 +71,40 @@ TEST(JsonLines, StreamAnswersEveryNonBlankLineInOrder) {
   EXPECT_TRUE(parsed[1].contains("error"));
   EXPECT_EQ(parsed[2]["Vo"], "6");
   EXPECT_EQ(parsed[2]["n"], "0");
+}
+
+// The stream keeps its field set and its buffers from line to line; each
+// answer must still be that of the line alone on fresh defaults, in any order.
+TEST(JsonLines, EveryLineOfAStreamStartsFromTheDefaults) {
+  std::vector<std::string> lines = {
+      R"(["Vo=5", "design", "verify"])",
+      R"(["Vo=0", "design"])",                                     // a stopped chain
+      R"(["Io=2.5000000000000000000000001", "Vf=x", "design"])",  // a text past the small-string buffer
+      R"(["clear", "design"])",
+      R"(["design", "verify", "check", "snap"])",                 // sign-off: the snap writes the verification panel
+      R"(["zNp=120", "verify", "rup_kohm=100", "check"])",
+      R"(["Volts=5"])",
+      R"(["ACVmin=1E400", "design", "verify"])",
+      R"(["Io=2,5", "Vf=0,1", "design"])",  // under the comma the defaults with a point are no numbers
+  };
+  for (const NumberFormat format : {NumberFormat{'.'}, NumberFormat{','}}) {
+    for (const bool explain : {false, true}) {
+      for (int order = 0; order < 2; ++order) {
+        std::string input;
+        std::string expected;
+        for (const std::string& line : lines) {
+          input += line + "\n";
+          expected += AnswerJsonLine(line, format, explain) + "\n";
+        }
+        std::istringstream in(input);
+        std::ostringstream out;
+        EXPECT_EQ(RunJsonLines(in, out, {.format = format, .explain = explain}), JsonLinesEnd::InputEnded);
+        EXPECT_EQ(out.str(), expected) << "separator " << format.decimal_separator << ", explain " << explain
+                                       << ", order " << order;
+        std::reverse(lines.begin(), lines.end());
+      }
+    }
+  }
 }
 
 TEST(JsonLines, LinesBeyondTheLimitAreAnsweredWithAnErrorAndSkipped) {

@@ -106,6 +106,23 @@ std::string RandomText(std::mt19937_64& random) {
   return text;
 }
 
+// Up to nineteen digits and a decimal exponent below 32 in size, the texts
+// that take the one-rounding reading, with neighbours beyond both limits.
+std::string ShortText(std::mt19937_64& random) {
+  std::uniform_int_distribution<int> digit(0, 9), count(1, 20), k(-35, 35), coin(0, 3);
+  std::string digits(1, static_cast<char>('1' + digit(random) % 9));
+  const int n = count(random);
+  while (static_cast<int>(digits.size()) < n) digits += static_cast<char>('0' + digit(random));
+  const int fraction = std::uniform_int_distribution<int>(0, n)(random);
+  std::string text = coin(random) == 0 ? "-" : "";
+  text.append(digits, 0, static_cast<std::size_t>(n - fraction));
+  text += '.';
+  text.append(digits, static_cast<std::size_t>(n - fraction));
+  text += 'E';
+  text += std::to_string(k(random) + fraction);
+  return text;
+}
+
 double RandomDouble(std::mt19937_64& random) {
   for (;;) {
     const std::uint64_t bits = random();
@@ -123,6 +140,18 @@ TEST(NumberTextAgainstX87, ReadingRandomTexts) {
     const std::optional<long double> hardware = HardwareRead(text);
     ASSERT_EQ(ours.has_value(), hardware.has_value()) << text;
     if (!ours) continue;
+    const long double value = Hardware(*ours);
+    ASSERT_EQ(std::memcmp(&value, &*hardware, 10), 0) << text;
+  }
+}
+
+TEST(NumberTextAgainstX87, ReadingShortTexts) {
+  std::mt19937_64 random(1217);  // fixed seed
+  for (int k = 0; k < 300'000; ++k) {
+    const std::string text = ShortText(random);
+    const std::optional<Extended> ours = ParseDecimal(text, '.');
+    const std::optional<long double> hardware = HardwareRead(text);
+    ASSERT_TRUE(ours.has_value() && hardware.has_value()) << text;
     const long double value = Hardware(*ours);
     ASSERT_EQ(std::memcmp(&value, &*hardware, 10), 0) << text;
   }
