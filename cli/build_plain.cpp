@@ -58,7 +58,8 @@ std::string BuildLines(const BuildReport& r, NumberFormat format) {
                      Whole(w.tapes_after), Text(w.irms_a), Text(w.ipk_a), Text(w.rdc_mohm), Text(w.rac_mohm),
                      Text(w.loss_mw)});
   }
-  out += "\n" + Aligned(table);
+  out += '\n';
+  out += Aligned(table);
   std::string losses;
   for (const magnetics::LossTerm& term : r.losses) losses += (losses.empty() ? "" : ", ") + term.name + " " + Text(term.mw);
   Rows tail = {
