@@ -4,7 +4,8 @@
 # files beside them. Open build/web/index.html in a browser.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/ensure-packages.sh emscripten
+# Chromium and its DevTools client lay the page's panels out at build time.
+scripts/ensure-packages.sh emscripten chromium python3-websocket
 # emscripten's tools run on node and load Debian's node modules (acorn); a
 # node installed from elsewhere does not look in Debian's folder for them.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}

@@ -1,11 +1,15 @@
 """The workbench served over http from loopback, before and after a change,
 each figure against a baseline from the same run:
 
-- usable: from the start of navigation to the page being usable (the module
-  ready: page.js sets data-ready and data-ready-ms on the body), with the
-  browser's cache off, unthrottled and with the CPU slowed four times as
-  Lighthouse's mobile run does; against a bare page (baseline.html) loaded
-  the same way, as a ratio;
+- usable: from the start of navigation to the page being usable, its boxes
+  shown and taking typing, its buttons taking clicks (early.js sets
+  data-usable-ms on the body, right after the panels; a page without it is
+  usable once its module is ready); answering: to the module being ready,
+  the page answering at once (page.js sets data-ready-ms); first paint: the
+  browser's own; each with the browser's cache off, unthrottled and with the
+  CPU slowed four times as Lighthouse's mobile run does, against a bare page
+  (baseline.html, usable and answering when its document is) loaded the
+  same way, as a ratio;
 - Lighthouse 12.2.3, mobile, performance only: the score, total blocking
   time, first and largest contentful paint, for both pages in turn.
 
@@ -37,13 +41,23 @@ SCORE_TARGET = 90
 USABLE_RATIO_TARGET = 1.5
 
 
-def usable_ms(browser, url):
+MOMENTS = ("usable", "answering", "first paint")
+READ_MOMENTS = """JSON.stringify((() => {
+  const { usableMs, readyMs } = document.body.dataset;
+  const paint = performance.getEntriesByName('first-paint')[0];
+  return [+(usableMs || readyMs), +readyMs, paint ? paint.startTime : null];
+})())"""
+
+
+def moments_ms(browser, url):
+    """The page's {moment: ms since navigation began}."""
     browser.open(url)
-    return float(browser.evaluate("document.body.dataset.readyMs"))
+    browser.wait_for("performance.getEntriesByName('first-paint').length > 0")
+    return dict(zip(MOMENTS, json.loads(browser.evaluate(READ_MOMENTS))))
 
 
 def time_usable(urls, runs):
-    """{(name, slowdown): [ms, ...]} for every page, in turns, cache off."""
+    """{(name, slowdown): [{moment: ms}, ...]} for every page, in turns, cache off."""
     figures = {(name, slowdown): [] for name in urls for slowdown in CPU_SLOWDOWNS}
     browser = Browser()
     try:
@@ -54,7 +68,7 @@ def time_usable(urls, runs):
             for _ in range(runs):
                 # In turns, so that a slow moment of the machine hits all alike.
                 for name, url in urls.items():
-                    figures[(name, slowdown)].append(usable_ms(browser, url))
+                    figures[(name, slowdown)].append(moments_ms(browser, url))
         if browser.errors:
             sys.exit(f"console errors: {browser.errors}")
     finally:
@@ -79,13 +93,15 @@ def lighthouse(cli, url):
 
 def print_usable(figures, runs):
     for slowdown in CPU_SLOWDOWNS:
-        bare = statistics.median(figures[("bare", slowdown)])
-        print(f"usable over http, CPU slowed {slowdown}x, {runs} runs each: bare page median {bare:.1f} ms")
-        for name in ("before", "after"):
-            ms = figures[(name, slowdown)]
-            ratio = statistics.median(ms) / bare
-            print(f"  {name}: median {statistics.median(ms):.1f} ms (min {min(ms):.1f} / max {max(ms):.1f}),"
-                  f" ratio {ratio:.2f} to the bare page (target <= {USABLE_RATIO_TARGET})")
+        print(f"over http, CPU slowed {slowdown}x, {runs} runs each, medians:")
+        for moment in MOMENTS:
+            bare = statistics.median(run[moment] for run in figures[("bare", slowdown)])
+            line = [f"  {moment}: bare page {bare:.1f} ms"]
+            for name in ("before", "after"):
+                ms = [run[moment] for run in figures[(name, slowdown)]]
+                line.append(f"{name} {statistics.median(ms):.1f} ms ({min(ms):.1f}-{max(ms):.1f}), {statistics.median(ms) / bare:.2f}x")
+            target = f" (target <= {USABLE_RATIO_TARGET}x)" if moment == "usable" else ""
+            print("; ".join(line) + target)
 
 
 def print_lighthouse(results):

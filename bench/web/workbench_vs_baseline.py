@@ -1,9 +1,10 @@
 """The workbench's speed in headless Chromium, each figure as a ratio against
 a baseline measured in the same run:
 
-- usable: from the start of navigation to the page being usable from a local
-  file (the module loaded and compiled, the first input focusable), against
-  a page that holds one input and nothing else;
+- usable and answering: from the start of navigation to the page being
+  usable from a local file (its boxes shown and taking typing, data-usable-ms)
+  and to its module being loaded and compiled (data-ready-ms, the first input
+  then focusable), against a page that holds one input and nothing else;
 - answer: design + snap + check + tolerance (10 000 draws) answered by the
   module inside the page, against the module's answer to no words at all
   (the 46 default texts: the cost of one call and its JSON).
@@ -30,21 +31,27 @@ TIME_ANSWER = """(() => {
 })()"""
 
 
-def page_ready_ms(browser, url):
+def page_moments_ms(browser, url):
+    """(usable, answering) in ms since navigation began; a page that marks
+    no usable moment of its own is usable once it answers."""
     browser.open(url)
-    return float(browser.evaluate("document.body.dataset.readyMs"))
+    usable, ready = browser.evaluate("[document.body.dataset.usableMs, document.body.dataset.readyMs]")
+    return float(usable or ready), float(ready)
 
 
 def main(build, runs):
     page = (pathlib.Path(build).resolve() / "web" / "index.html").as_uri()
     baseline = (HERE / "baseline.html").as_uri()
     usable = {"workbench": [], "baseline": []}
+    ready = {"workbench": [], "baseline": []}
     browser = Browser()
     try:
         for _ in range(runs):
             # Alternate, so that a slow moment of the machine hits both alike.
-            usable["baseline"].append(page_ready_ms(browser, baseline))
-            usable["workbench"].append(page_ready_ms(browser, page))
+            for name, url in (("baseline", baseline), ("workbench", page)):
+                moments = page_moments_ms(browser, url)
+                usable[name].append(moments[0])
+                ready[name].append(moments[1])
             focusable = browser.evaluate("(() => { const e = document.querySelector('input[data-field]');"
                                          " e.focus(); return document.activeElement === e; })()")
             if not focusable:
@@ -59,7 +66,8 @@ def main(build, runs):
             sys.exit(f"console errors: {browser.errors}")
     finally:
         browser.close()
-    for name, figures in (("usable from file://", usable), ("design+snap+check+tolerance", answer)):
+    for name, figures in (("usable from file://", usable), ("answering from file://", ready),
+                          ("design+snap+check+tolerance", answer)):
         ours = statistics.median(figures["workbench"])
         base = statistics.median(figures["baseline"])
         print(f"{name}: median {ours:.1f} ms, baseline {base:.2f} ms, ratio {ours / base:.1f} "

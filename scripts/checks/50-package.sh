@@ -37,10 +37,9 @@ sizes="16 22 24 32 48 64 128 256"
     /usr/share/doc/psr-designer/copyright /usr/share/doc/psr-designer/changelog.gz \
     /usr/share/doc/psr-designer/examples/signoff-profile.json \
     /usr/share/applications/psr-workbench.desktop /usr/share/psr-designer/web/index.html \
-    /usr/share/psr-designer/web/workbench.css /usr/share/psr-designer/web/psr-workbench.js \
+    /usr/share/psr-designer/web/workbench.js /usr/share/psr-designer/web/psr-workbench.js \
     /usr/share/psr-designer/web/psr-workbench-http.js /usr/share/psr-designer/web/psr-workbench-http.wasm \
     /usr/share/lintian/overrides/psr-designer
-  for script in web/js/*.js; do echo "/usr/share/psr-designer/web/js/$(basename "$script")"; done
   for s in $sizes; do echo "/usr/share/icons/hicolor/${s}x${s}/apps/psr-designer.png"; done
 } | sort >"$work/expected"
 dpkg-deb --fsys-tarfile "$deb" | tar -tvf - | awk '$1 ~ /^-/ { sub(/^\./, "", $6); print $6 }' | sort >"$work/actual"

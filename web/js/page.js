@@ -374,13 +374,20 @@
     ask: (words) => engine.ask(words, state.separator),
   };
 
+  // Loading runs in steps, each its own task, so that a key typed meanwhile
+  // into the built panels is taken at once.
+  const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
+
   async function start() {
     engine = await workbench.loadEngine();
+    await nextTask();
     state.params = Object.fromEntries(engine.parameters.map((p) => [p.name, p.text]));
     state.build = Object.fromEntries(engine.buildParameters.map((p) => [p.name, p.text]));
     views = createViews();
-    byId('print').after(...views.history.buttons);
-    byId('workbench').append(views.summary.node, ...views.panels.nodes, views.sheet.node, views.signoff.node, views.build.node);
+    await nextTask();
+    const firstPaint = workbench.takeOverFirstPaint(byId('workbench'));
+    firstPaint.place([views.summary.node, ...views.panels.nodes, views.sheet.node, views.signoff.node, views.build.node],
+      views.history.buttons, byId('print'));
     window.addEventListener('hashchange', () => loadFragment());
     habits = workbench.adoptHabits({ root: byId('workbench'), onDesign: () => run('design'), language: byId('languages'),
       onLanguage: () => updateAddress() });
@@ -390,7 +397,14 @@
     if (separator !== '.') switchSeparator(separator);
     say(bilingual('就绪', 'Ready'), 'ok');
     loadFragment();
+    // What was typed and pressed on the built panels while the module loaded.
+    for (const [part, texts] of Object.entries(firstPaint.typed)) {
+      for (const [name, text] of Object.entries(texts)) edited(state[part], name, text, true);
+    }
+    showBoxes();
+    firstPaint.restore();
     views.history.note();
+    for (const word of workbench.early.take()) run(word);
     document.body.dataset.readyMs = performance.now().toFixed(2);  // since navigation began
     document.body.dataset.ready = 'true';
   }
