@@ -65,6 +65,9 @@ class ReadableNumberTest(PageTest):
         self.assertIn({"text": "300 ns", "exact": "3E-7", "title": "3E-7", "where": "check"}, shown)
         self.assert_readable(shown, ".")
         self.assertEqual(json.loads(self.browser.evaluate(READ_BARE)), [], "every number shown is a readable one")
+        # The build's cross-section: its caption's two heights and its drawing's breadth.
+        self.assertEqual(self.browser.evaluate("document.querySelectorAll('.window-figure figcaption [data-exact],"
+                                               " .window-figure svg [data-exact]').length"), 3)
 
     def test_numbers_are_readable_under_the_comma(self):
         shown = self.run_flow(",")

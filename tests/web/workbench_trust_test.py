@@ -98,7 +98,7 @@ class VerdictTest(TrustTest):
         self.assertEqual(summary["verdict"], "fail" if failed else "pass")
         notes = expected["build"]["notes"]
         self.assertTrue(notes, "the worked example's build has a note to show")
-        self.assertIn(f"{len(notes)} build notes: {notes[0]}", summary["text"])
+        self.assertIn(f"{len(notes)} build note{'' if len(notes) == 1 else 's'}: {notes[0]}", summary["text"])
         self.assertTrue(self.browser.evaluate("!!document.querySelector('[data-summary] a[href=\"#build-report\"]')"
                                               " && !!document.getElementById('build-report')"))
 
@@ -212,6 +212,24 @@ class FieldErrorTest(TrustTest):
                 self.browser.click('[data-action="design"]')
                 self.assertEqual(self.box('[data-field="Io"]'), {"invalid": None, "fault": None, "notes": [], "outline": "none"})
                 self.assertEqual(json.loads(self.browser.evaluate(READ_STALE)), [])
+
+    def test_undo_back_to_a_refused_text_greys_its_results_again(self):
+        self.browser.click('[data-action="design"]')
+        self.leave('[data-field="Io"]', "abc")
+        self.leave('[data-field="Io"]', "2.4")
+        self.browser.click('[data-action="design"]')
+        self.assertEqual(json.loads(self.browser.evaluate(READ_STALE)), [])
+        for _ in range(3):
+            if self.fields()["Io"] == "abc":
+                break
+            self.press_undo()
+        self.assertEqual(self.fields()["Io"], "abc")
+        self.assertEqual(self.box('[data-field="Io"]')["invalid"], "true")
+        stale = json.loads(self.browser.evaluate(READ_STALE_FIELDS))
+        self.assertEqual(sorted(stale["rows"]), sorted(IO_READERS), "only the results that read Io")
+        self.press_undo(shift=True)
+        self.assertEqual(self.fields()["Io"], "2.4")
+        self.assertEqual(json.loads(self.browser.evaluate(READ_STALE_FIELDS))["rows"], [])
 
     def test_a_text_no_result_reads_greys_only_the_reports(self):
         self.browser.click('[data-action="design"]')

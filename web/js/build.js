@@ -97,7 +97,7 @@
   // One window in cross-section, to scale: the bobbin's breadth across, the
   // centre leg below, each winding a band as high as its layers with a line
   // between layers, and the tape after it, from the centre leg outwards.
-  function crossSection(b, readNumber) {
+  function crossSection(b, readNumber, numbers) {
     const num = readNumber;
     const breadth = num(b.core.breadth_mm);
     const height = num(b.core.height_mm);
@@ -137,11 +137,11 @@
     parts.push(svg('rect', { x: left, y: floor, width: across, height: 6, class: 'leg' }));
     const width = left + across + 8;
     const tall = floor + 22;
-    parts.push(svg('text', { x: left, y: tall - 4, class: 'axis' }, [`centre leg; breadth ${b.core.breadth_mm} mm`]));
+    parts.push(svg('text', { x: left, y: tall - 4, class: 'axis' }, ['centre leg; breadth ', numbers.show(svg('tspan'), b.core.breadth_mm), ' mm']));
     const drawing = svg('svg', { viewBox: `0 0 ${width.toFixed(1)} ${tall.toFixed(1)}`, role: 'img', class: 'cross-section',
       width: width.toFixed(1), height: tall.toFixed(1) }, parts);
     return el('figure', { class: 'window-figure' }, [drawing,
-      el('figcaption', { text: `Cross-section of the window, to scale: ${b.winding_height_mm} mm of the bobbin's ${b.core.height_mm} mm used` })]);
+      el('figcaption', {}, numbers.inText(`Cross-section of the window, to scale: ${b.winding_height_mm} mm of the bobbin's ${b.core.height_mm} mm used`))]);
   }
 
   function showBuild(container, b, readNumber, numbers) {
@@ -154,7 +154,7 @@
     container.replaceChildren(title, ...notes,
       el('div', { class: 'build-figures' }, [
         el('table', { class: 'specification' }, [el('caption', { text: 'For the transformer maker' }), el('tbody', {}, specificationRows(b, numbers))]),
-        crossSection(b, readNumber),
+        crossSection(b, readNumber, numbers),
       ]),
       windingTable(b.windings, numbers));
   }

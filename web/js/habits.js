@@ -2,7 +2,8 @@
 // What a page is expected to do besides its own work: Enter in an input box
 // runs Design; the read-only result boxes of a panel are one stop for Tab,
 // the arrow keys going from box to box inside it; the languages shown
-// (Chinese, English or both) chosen in the toolbar.
+// (Chinese, English or both) chosen in the toolbar; the decimal separator
+// of the browser's language.
 (function (workbench) {
   const kArrowSteps = { ArrowDown: 1, ArrowRight: 1, ArrowUp: -1, ArrowLeft: -1 };
 
@@ -19,6 +20,13 @@
       next.focus();
     }));
   }
+
+  // The decimal separator of the browser's language: ',' where it writes 1,5.
+  workbench.localeSeparator = function () {
+    const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
+    const decimal = parts.find((p) => p.type === 'decimal');
+    return decimal && decimal.value === ',' ? ',' : '.';
+  };
 
   // root: the workbench; onDesign(): runs Design; language: the picker of
   // the languages shown, onLanguage() after it changed them.

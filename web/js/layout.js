@@ -56,4 +56,13 @@
 
   // A unit as the page writes it.
   workbench.pageUnit = (unit) => workbench.layout.units[unit] ?? unit;
+
+  // A table of the module's (fields or parameters) in the page's units,
+  // the window's unit kept beside as windowUnit; a meaning writes ± for
+  // "+-" and the page's units for the units it names (a one-letter unit is
+  // no word of its own there).
+  const kUnitWords = new RegExp(`\\b(${Object.keys(workbench.layout.units).filter((unit) => /^\w{2,}$/.test(unit)).join('|')})\\b`, 'g');
+  const inPageWords = (text) => text.replace(/\+-/g, '±').replace(kUnitWords, workbench.pageUnit);
+  workbench.inPageUnits = (rows) => rows.map((row) => ({ ...row, windowUnit: row.unit, unit: workbench.pageUnit(row.unit),
+    ...(row.meaning === undefined ? {} : { meaning: inPageWords(row.meaning) }) }));
 })(window.PsrWorkbench = window.PsrWorkbench || {});

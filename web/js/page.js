@@ -214,19 +214,13 @@
     state.separator = design.separator;
     views.toolbar.showSeparator(design.separator);
     setDesign(design);
-    views.notes.checkTexts(state.fields);
+    views.stale(views.notes.checkTexts(state.fields));
     const remade = reports.every((word) => run(word, true));
     updateAddress();
     if (remade) say(bilingual('已恢复', 'Restored an earlier design'), 'ok');
   }
 
   const reportsShown = () => kSignOffWords.filter((word) => word in state.madeFor);
-
-  function defaultSeparator() {
-    const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
-    const decimal = parts.find((p) => p.type === 'decimal');
-    return decimal && decimal.value === ',' ? ',' : '.';
-  }
 
   // The texts the separator moves: fields, parameters, build parameters
   // (the core's name is no number).
@@ -325,19 +319,9 @@
     }
   }
 
-  // A table of the module's (fields or parameters) in the page's units,
-  // the window's unit kept beside as windowUnit; a meaning writes ± for
-  // "+-" and the page's units for the units it names (a one-letter unit is
-  // no word of its own there).
-  const kUnits = workbench.layout.units;
-  const kUnitWords = new RegExp(`\\b(${Object.keys(kUnits).filter((unit) => /^\w{2,}$/.test(unit)).join('|')})\\b`, 'g');
-  const inPageWords = (text) => text.replace(/\+-/g, '±').replace(kUnitWords, workbench.pageUnit);
-  const inPageUnits = (rows) => rows.map((row) => ({ ...row, windowUnit: row.unit, unit: workbench.pageUnit(row.unit),
-    ...(row.meaning === undefined ? {} : { meaning: inPageWords(row.meaning) }) }));
-
   function createViews() {
-    const fields = inPageUnits(engine.fields);
-    const parameters = inPageUnits(engine.parameters);
+    const fields = workbench.inPageUnits(engine.fields);
+    const parameters = workbench.inPageUnits(engine.parameters);
     const readNumber = (text) => engine.readNumber(text, state.separator);
     const numbers = workbench.createNumbers({ readable: (text, withPrefix) => engine.readableNumber(text, state.separator, withPrefix) });
     const panels = workbench.createPanels({ fields, layout: workbench.layout, numbers, onAction: run,
@@ -345,7 +329,7 @@
     const sheet = workbench.createSheet({ fields, groups: workbench.layout.buildSheet, numbers });
     const signoff = workbench.createSignOff({ parameters, onAction: run,
       onEdit: (name, shown, left) => edited(state.params, name, shown, left) });
-    const build = workbench.createBuild({ parameters: inPageUnits(engine.buildParameters), cores: engine.partNames().cores, readNumber, numbers,
+    const build = workbench.createBuild({ parameters: workbench.inPageUnits(engine.buildParameters), cores: engine.partNames().cores, readNumber, numbers,
       onAction: run, onEdit: (name, shown, left) => edited(state.build, name, shown, left), onOpenLibrary: openLibrary });
     const plots = workbench.createPlots({ readNumber, numbers });
     const reports = workbench.createReports({ containers: { ...signoff.reports, build: build.report },
@@ -393,7 +377,7 @@
       onLanguage: () => updateAddress() });
     setDesign({ fields: engine.ask([], state.separator).fields });
     views.print.show({ ...state.params, ...state.build });
-    const separator = defaultSeparator();
+    const separator = workbench.localeSeparator();
     if (separator !== '.') switchSeparator(separator);
     say(bilingual('就绪', 'Ready'), 'ok');
     loadFragment();

@@ -38,7 +38,7 @@
       const notes = reports.build && reports.build.notes ? reports.build.notes : [];
       const buildPart = notes.length > 0 ? [' · ', element('a', { href: '#build-report', 'data-build-notes': String(notes.length) }, [
         element('span', { lang: 'zh-Hans', text: `制作提示 ${notes.length} 条` }), ' ',
-        element('span', { lang: 'en', class: 'en' }, [`${notes.length} build notes: `, ...numbers.inText(notes[0]), notes.length > 1 ? ' …' : ''])])] : [];
+        element('span', { lang: 'en', class: 'en' }, [`${notes.length} build note${notes.length === 1 ? '' : 's'}: `, ...numbers.inText(notes[0]), notes.length > 1 ? ' …' : ''])])] : [];
       node.hidden = false;
       node.dataset.verdict = failures.length > 0 ? 'fail' : 'pass';
       if (failures.length === 0) {
