@@ -13,8 +13,10 @@ each figure against a baseline from the same run:
 - Lighthouse 12.2.3, mobile, performance only: the score, total blocking
   time, first and largest contentful paint, for both pages in turn.
 
-BEFORE_WEB and AFTER_WEB are built web folders (build/web of each tree).
-Usage: served_vs_baseline.py BEFORE_WEB AFTER_WEB RUNS LIGHTHOUSE_RUNS"""
+BEFORE_WEB and AFTER_WEB are built web folders (build/web of each tree). The
+pages load one after another in one tab; with --from-blank each loads from a
+blank page instead, in a new renderer process, as a link opened in a new tab.
+Usage: served_vs_baseline.py BEFORE_WEB AFTER_WEB RUNS LIGHTHOUSE_RUNS [--from-blank]"""
 
 import json
 import os
@@ -23,6 +25,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parents[1]
@@ -39,6 +42,8 @@ CPU_SLOWDOWNS = (1, 4)
 # Lighthouse's mobile score: 90 and above is good; usable within 1.5 times a bare page.
 SCORE_TARGET = 90
 USABLE_RATIO_TARGET = 1.5
+# How long a blank page stands before each load, for the page before to be gone.
+SETTLE_S = 0.3
 
 
 MOMENTS = ("usable", "answering", "first paint")
@@ -49,14 +54,19 @@ READ_MOMENTS = """JSON.stringify((() => {
 })())"""
 
 
-def moments_ms(browser, url):
-    """The page's {moment: ms since navigation began}."""
+def moments_ms(browser, url, from_blank):
+    """The page's {moment: ms since navigation began}; from_blank: loaded
+    from a blank page once the last page's work (and its teardown) is over,
+    in a new renderer process, as a link opened in a new tab is."""
+    if from_blank:
+        browser.call("Page.navigate", url="about:blank")
+        time.sleep(SETTLE_S)
     browser.open(url)
     browser.wait_for("performance.getEntriesByName('first-paint').length > 0")
     return dict(zip(MOMENTS, json.loads(browser.evaluate(READ_MOMENTS))))
 
 
-def time_usable(urls, runs):
+def time_usable(urls, runs, from_blank):
     """{(name, slowdown): [{moment: ms}, ...]} for every page, in turns, cache off."""
     figures = {(name, slowdown): [] for name in urls for slowdown in CPU_SLOWDOWNS}
     browser = Browser()
@@ -68,7 +78,7 @@ def time_usable(urls, runs):
             for _ in range(runs):
                 # In turns, so that a slow moment of the machine hits all alike.
                 for name, url in urls.items():
-                    figures[(name, slowdown)].append(moments_ms(browser, url))
+                    figures[(name, slowdown)].append(moments_ms(browser, url, from_blank))
         if browser.errors:
             sys.exit(f"console errors: {browser.errors}")
     finally:
@@ -91,9 +101,10 @@ def lighthouse(cli, url):
     return result
 
 
-def print_usable(figures, runs):
+def print_usable(figures, runs, from_blank):
     for slowdown in CPU_SLOWDOWNS:
-        print(f"over http, CPU slowed {slowdown}x, {runs} runs each, medians:")
+        start = "each from a blank page" if from_blank else "one after another in one tab"
+        print(f"over http, {start}, CPU slowed {slowdown}x, {runs} runs each, medians:")
         for moment in MOMENTS:
             bare = statistics.median(run[moment] for run in figures[("bare", slowdown)])
             line = [f"  {moment}: bare page {bare:.1f} ms"]
@@ -113,13 +124,13 @@ def print_lighthouse(results):
               f" target >= {SCORE_TARGET}), {medians}")
 
 
-def main(before, after, runs, lighthouse_runs):
+def main(before, after, runs, lighthouse_runs, from_blank):
     cli = npm_packages.ensure(LIGHTHOUSE_SPEC) / "lighthouse" / "cli" / "index.js"
     pages = {"before": before, "after": after, "bare.html": HERE / "baseline.html"}
     with LoopbackServer(pages) as server:
         urls = {"bare": server.url("bare.html"), "before": server.url("before/index.html"),
                 "after": server.url("after/index.html")}
-        print_usable(time_usable(urls, runs), runs)
+        print_usable(time_usable(urls, runs, from_blank), runs, from_blank)
         results = {"before": [], "after": []}
         for _ in range(lighthouse_runs):
             for name in results:
@@ -130,4 +141,4 @@ def main(before, after, runs, lighthouse_runs):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4]))
+    main(sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), sys.argv[5:] == ["--from-blank"])
