@@ -33,7 +33,7 @@ BUNDLE = "workbench.js"
 
 # The panels as built, with what each box, picker and fold shows written into
 # its attributes, so that the markup shows it; and the toolbar's buttons that
-# the page added (no id of the source page's).
+# the page added (each with an id that the source page does not hold).
 SNAPSHOT = """(() => {
   const main = document.getElementById('workbench');
   for (const box of main.querySelectorAll('input')) {
@@ -43,7 +43,7 @@ SNAPSHOT = """(() => {
   for (const option of main.querySelectorAll('option')) option.toggleAttribute('selected', option.selected);
   for (const fold of main.querySelectorAll('details')) fold.toggleAttribute('open', fold.open);
   const ids = new Set(%s);
-  const added = [...document.querySelector('.toolbar').children].filter((node) => !ids.has(node.id));
+  const added = [...document.querySelector('.toolbar').children].filter((node) => node.id && !ids.has(node.id));
   return JSON.stringify({ main: main.innerHTML, added: added.map((node) => node.outerHTML) });
 })()"""
 

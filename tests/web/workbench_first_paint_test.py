@@ -23,6 +23,11 @@ READ_BOXES = """JSON.stringify([...document.querySelectorAll('#workbench input, 
           Math.round(r.height), e.type === 'checkbox' ? e.checked : e.value];
 }))"""
 READ_PANEL_TEXT = "document.getElementById('workbench').innerText"
+# The toolbar's controls, in order: what each is (a label by the control it names).
+READ_TOOLBAR = """JSON.stringify([...document.querySelector('.toolbar').children].filter((e) => !e.hidden)
+  .map((e) => e.tagName === 'LABEL' ? `label:${e.htmlFor}` : e.id))"""
+TOOLBAR = ["label:separator", "separator", "save-design", "open-design", "copy-link", "print", "undo", "redo",
+           "label:languages", "languages"]
 
 
 class FirstPaintTest(unittest.TestCase):
@@ -75,7 +80,9 @@ class FirstPaintTest(unittest.TestCase):
         self.browser.evaluate("document.querySelector('[data-readable-switch]').click()")
         before = json.loads(self.browser.evaluate(READ_BOXES))
         text_before = self.browser.evaluate(READ_PANEL_TEXT)
+        self.assertEqual(json.loads(self.browser.evaluate(READ_TOOLBAR)), TOOLBAR)
         self.let_module_in(paused)
+        self.assertEqual(json.loads(self.browser.evaluate(READ_TOOLBAR)), TOOLBAR)
         self.assertEqual(self.browser.evaluate("document.querySelectorAll('#workbench[data-prerendered]').length"), 0)
         self.assertEqual(json.loads(self.browser.evaluate(READ_BOXES)), before)
         self.assertEqual(self.browser.evaluate(READ_PANEL_TEXT), text_before)
