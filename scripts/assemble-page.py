@@ -64,14 +64,11 @@ def bundled(source_dir, html):
 
 
 def built_panels(page, source_ids):
-    browser = Browser()
-    try:
+    with Browser() as browser:
         browser.open(page.as_uri())
         snapshot = json.loads(browser.evaluate(SNAPSHOT % json.dumps(sorted(source_ids))))
         if browser.errors:
             sys.exit(f"assemble-page: the page reported errors: {browser.errors}")
-    finally:
-        browser.close()
     return snapshot
 
 

@@ -78,6 +78,12 @@ class Browser:
             self.process.wait()
         shutil.rmtree(self.profile, ignore_errors=True)
 
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.close()
+
     def _note(self, message):
         method = message.get("method")
         params = message.get("params", {})
