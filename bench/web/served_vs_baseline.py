@@ -75,10 +75,14 @@ def time_usable(urls, runs, from_blank):
         browser.call("Network.setCacheDisabled", cacheDisabled=True)
         for slowdown in CPU_SLOWDOWNS:
             browser.call("Emulation.setCPUThrottlingRate", rate=slowdown)
+            order = list(urls.items())
             for _ in range(runs):
-                # In turns, so that a slow moment of the machine hits all alike.
-                for name, url in urls.items():
+                # In turns, so that a slow moment of the machine hits all alike,
+                # the order turned each round, so that each page follows each
+                # other page (and the work its teardown leaves) as often.
+                for name, url in order:
                     figures[(name, slowdown)].append(moments_ms(browser, url, from_blank))
+                order = order[1:] + order[:1]
         if browser.errors:
             sys.exit(f"console errors: {browser.errors}")
     finally:
