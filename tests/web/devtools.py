@@ -166,8 +166,10 @@ class Browser:
 
     def address(self, part="href"):
         """The page's address (location.href, or the part named) once the
-        page has written it."""
+        page's work is done and it has written the address (it writes it at
+        most every 100 ms)."""
         self.settle()
+        self.wait_for("document.body.dataset.addressPending !== 'true'")
         return self.evaluate(f"location.{part}")
 
     def open(self, url):
@@ -187,10 +189,8 @@ class Browser:
             self.settle()
 
     def settle(self, timeout_s=CALL_TIMEOUT_S):
-        """Waits until the page works on no word off its thread and has
-        written its address (it writes it at most every 200 ms)."""
-        self.wait_for("!document.body || (document.body.dataset.busy !== 'true'"
-                      " && document.body.dataset.addressPending !== 'true')", timeout_s)
+        """Waits until the page works on no word off its thread."""
+        self.wait_for("!document.body || document.body.dataset.busy !== 'true'", timeout_s)
 
     def type_into(self, selector, text):
         """Clicks into the box, selects what it holds and types the text over it."""

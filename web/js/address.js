@@ -6,18 +6,18 @@
 // the sign-off words whose reports were shown, which a link makes again,
 // and "&languages=" the languages shown when not both.
 //
-// The address is written at most every kWriteEveryMs (the browser ignores
-// a page that rewrites it faster, some 200 times in 10 s), the last design
-// always; never above kMaxLinkCharacters, which a link may not pass: there
-// it keeps the last design that fits. The page's storage keeps the last
-// design whatever its length, with the address it was kept under, so that
-// a reload of that address brings it back.
+// The address is written at most every kWriteEveryMs, well within what the
+// browser takes (it ignores a page that rewrites it some 200 times in 10 s),
+// the last design always; never above kMaxLinkCharacters, which a link may
+// not pass: there it keeps the last design that fits. The page's storage
+// keeps the last design whatever its length, with the addresses it may be
+// reloaded under, so that a reload brings it back.
 (function (workbench) {
   const kFragmentKey = 'design=';
   // A design takes some 2 KB in an address; far longer ones are refused
   // before they are decoded, so that a hostile link is answered at once.
   const kMaxLinkCharacters = 256 * 1024;
-  const kWriteEveryMs = 200;
+  const kWriteEveryMs = 100;
   const kStorageKey = 'psr-workbench-last-design';
 
   // The design file's text in an address fragment, null when the fragment
@@ -64,10 +64,11 @@
     let written = -Infinity;  // when the address was last written
     let stored = true;  // whether the storage holds the latest fragment
 
-    // The latest fragment, with the address it stands under now.
+    // The latest fragment, with the addresses a reload may find it under:
+    // the one shown now and the one about to be written.
     function store() {
       try {
-        sessionStorage.setItem(kStorageKey, JSON.stringify({ shown: location.hash, fragment: latest }));
+        sessionStorage.setItem(kStorageKey, JSON.stringify({ under: [location.hash, wanted], fragment: latest }));
         stored = true;
       } catch (error) {
         stored = false;  // beyond the storage's room, or no storage
@@ -84,7 +85,6 @@
       written = performance.now();
       if (location.hash !== wanted) timer = setTimeout(flush, kWriteEveryMs);
       document.body.dataset.addressPending = String(timer !== null);
-      store();
     }
     addEventListener('pagehide', () => { if (timer !== null) flush(); });
 
@@ -117,7 +117,7 @@
         } catch (error) {
           return null;  // no storage
         }
-        return last && last.shown === location.hash && last.fragment !== location.hash ? last.fragment : null;
+        return last && last.under.includes(location.hash) && last.fragment !== location.hash ? last.fragment : null;
       },
     };
   }
