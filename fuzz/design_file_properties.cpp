@@ -37,7 +37,8 @@ std::optional<std::string> IsJsonObject(std::string_view input, std::string_view
 // The file psr-calc saves after the design's words on the default fields.
 std::string Saved(const std::vector<app::Action>& actions, NumberFormat format) {
   MemoryFieldSet fields(format);
-  const app::Reports reports = app::RunWords(fields, actions, {});
+  // A design file's words are settings and texts alone, far within a line's bounds.
+  const app::Reports reports = ValueOf(app::RunWords(fields, actions, {}));
   return app::DesignAsJson(fields, app::ParameterTexts(reports, format));
 }
 

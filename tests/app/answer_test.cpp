@@ -219,7 +219,7 @@ TEST(SignoffSession, SnapFitsItsStockRupUntilAWordSaysOtherwise) {
     std::vector<Action> actions;
     for (const char* word : c.words) actions.push_back(std::get<Action>(ParseWord(word, {})));
     MemoryFieldSet fields;
-    const Reports reports = RunWords(fields, actions, base);
+    const Reports reports = ValueOf(RunWords(fields, actions, base));
     const std::vector<SettingText> texts = ParameterTexts(reports, fields.Format());
     ASSERT_EQ(texts.size(), signoff::kParamTable.size()) << c.name;
     for (std::size_t i = 0; i < texts.size(); ++i) {

@@ -236,7 +236,7 @@ TEST(BuildParametersAsSignoffOnes, ProfilesAndDesignFilesHoldThem) {
   for (const char* word : {"design", "snap", "core=E25/13/7", "j_a_mm2=5", "build"}) {
     actions.push_back(Parsed(word));
   }
-  const Reports reports = RunWords(fields, actions, {});
+  const Reports reports = ValueOf(RunWords(fields, actions, {}));
   const std::string file = DesignAsJson(fields, ParameterTexts(reports, fields.Format()));
   EXPECT_NE(file.find("\"core\": \"E25/13/7\""), std::string::npos) << file;
   EXPECT_NE(file.find("\"order\": \"split\""), std::string::npos) << file;
@@ -248,7 +248,7 @@ TEST(BuildParametersAsSignoffOnes, ProfilesAndDesignFilesHoldThem) {
 
   // One that did not saves the sign-off parameters alone, as before.
   MemoryFieldSet plain_fields;
-  const Reports plain = RunWords(plain_fields, {Parsed("design")}, {});
+  const Reports plain = ValueOf(RunWords(plain_fields, {Parsed("design")}, {}));
   const std::string plain_file = DesignAsJson(plain_fields, ParameterTexts(plain, plain_fields.Format()));
   EXPECT_EQ(plain_file.find("j_a_mm2"), std::string::npos) << plain_file;
 }

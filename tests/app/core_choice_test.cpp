@@ -82,7 +82,7 @@ TEST(CoreAuto, TheFieldsAfterwardsChooseTheSameCoreAgain) {
   MemoryFieldSet fields;
   std::vector<Action> actions;
   for (const char* word : {"design", "snap", "build"}) actions.push_back(std::get<Action>(ParseWord(word, {})));
-  const Reports reports = RunWords(fields, actions, {});
+  const Reports reports = ValueOf(RunWords(fields, actions, {}));
   ASSERT_TRUE(reports.build && reports.build->reason.empty());
   EXPECT_EQ(fields.ReadText(Field::Ae), "27");
   const Json first = Answer({"design", "snap", "build", "check"});
@@ -97,20 +97,23 @@ TEST(CoreAuto, TheFieldsAfterwardsChooseTheSameCoreAgain) {
 }
 
 TEST(CoreAuto, ACoreThatStopsTheDesignIsNamedAndPassedOver) {
-  // A user's core, allowed figure by figure: a centre leg so thin that the
-  // design on it asks for more turns than snap counts, in a window so large
-  // that its area product does not refuse it first. The smallest of all, it
-  // is tried first.
+  // A user's core of the thinnest centre leg the library allows, in a
+  // window so large that its area product does not refuse it first; at a
+  // flux density of 50 G the design on it asks for more turns than snap
+  // counts. The smallest of all, it is tried first; a core of 2000 mm2
+  // takes the design that no core of the built-in library fits.
   Result<magnetics::PartsLibrary> user = LoadPartsLibrary(
-      R"({"cores": [{"name": "X", "ae_mm2": 0.03, "le_mm": 30, "ve_mm3": 0.9, "aw_mm2": 100000, "breadth_mm": 100,
-         "height_mm": 100, "mlt_mm": 35, "surface_cm2": 12, "source": "a test's"}]})",
+      R"({"cores": [{"name": "X", "ae_mm2": 1, "le_mm": 1200, "ve_mm3": 1200, "aw_mm2": 100000, "breadth_mm": 100,
+         "height_mm": 100, "mlt_mm": 35, "surface_cm2": 12, "source": "a test's"},
+        {"name": "Y", "ae_mm2": 2000, "le_mm": 260, "ve_mm3": 520000, "aw_mm2": 5000, "breadth_mm": 60,
+         "height_mm": 40, "mlt_mm": 200, "surface_cm2": 1000, "source": "a test's"}]})",
       "user.json");
   ASSERT_EQ(ErrorOf(user), nullptr) << ErrorOf(user)->message;
   ParameterSet base;
   base.library = &ValueOf(user);
-  const Json build = Answer({"design", "snap", "build", "check"}, base)["build"];
-  ASSERT_FALSE(build.contains("reason")) << build.dump();
-  EXPECT_EQ(build["core"]["name"], Answer({"design", "snap", "build"})["build"]["core"]["name"]);
+  const Json build = Answer({"Bm=50", "design", "snap", "build", "check"}, base)["build"];
+  ASSERT_TRUE(build.contains("core")) << build.dump();
+  EXPECT_EQ(build["core"]["name"], "Y");
   bool named = false;
   for (const Json& note : build["notes"]) {
     named = named || note.get<std::string>().rfind("core X: snap on its Ae does not run: ", 0) == 0;

@@ -22,7 +22,7 @@ TEST(PlainAnswer, PlainOutputIsTheFieldLinesThenOneSectionPerReport) {
   for (const char* word : {"design", "snap", "check", "mc_samples=50", "tolerance"}) {
     actions.push_back(std::get<Action>(ParseWord(word, {})));
   }
-  const Reports reports = RunWords(fields, actions, {});
+  const Reports reports = ValueOf(RunWords(fields, actions, {}));
   const std::string out = AnswerAsLines(fields, reports);
   const std::string lines = FieldsAsLines(fields);
   ASSERT_EQ(out.rfind(lines, 0), 0u);

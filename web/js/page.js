@@ -21,10 +21,14 @@
   let engine = null;
   let views = null;
   let habits = null;
+  let links = null;
 
   const designOf = () => ({ fields: { ...state.fields }, params: { ...state.params } });
   const wordsOf = (texts) => Object.entries(texts).map(([name, text]) => `${name}=${text}`);
-  const say = (message, kind) => views.toolbar.say(message, kind);
+  const say = (message, kind) => {
+    views.toolbar.say(message, kind);
+    if (links) links.showNote();
+  };
 
   function showBoxes() {
     views.panels.show(state.fields);
@@ -116,15 +120,18 @@
 
   const designFile = (params) => engine.writeDesign({ fields: state.fields, params }, state.separator);
 
-  // The address holds what a save would write, the design's name and the
-  // reports shown, which a link makes again; the printed header follows.
-  function updateAddress() {
-    const { params, refused } = savedParams();
+  // The fragment of the address: what a save would write, the design's
+  // name and the reports shown, which a link makes again.
+  function fragmentNow() {
     const extras = { name: views.print.name(), reports: reportsShown(), languages: byId('languages').value };
-    history.replaceState(null, '', workbench.address.designFragment(designFile(params), extras));
+    return links.fragment(designFile(savedParams().params), extras);
+  }
+
+  // The address follows the design; the printed header follows.
+  function updateAddress() {
+    links.update();
     views.print.show({ ...state.params, ...state.build });
     views.history.note();
-    return refused;
   }
 
   // Shows each report in the answer (the plots follow the check's line
@@ -144,9 +151,15 @@
     dropStaleReports();
   }
 
+  // The texts an answer is for, as one text.
+  const askedFor = () => JSON.stringify([state.separator, state.fields, state.params, state.build]);
+
   // Sends the page's texts and the word; writes the answer into the page,
-  // or only its reports when keepDesign (a link's reports made again).
-  function run(word, keepDesign) {
+  // or only its reports when keepDesign (a link's reports made again). The
+  // sign-off and build words are worked out off the page's thread; their
+  // answer is taken only while the page holds the texts it was asked for.
+  // Resolves to whether the answer was taken.
+  async function run(word, keepDesign) {
     const words = wordsOf(state.fields);
     const signOff = kSignOffWords.includes(word);
     if (signOff) words.push(...wordsOf(state.params));
@@ -164,7 +177,16 @@
       words.push(word);
     }
     views.notes.checkTexts(state.fields);
-    const answer = engine.ask(words, state.separator);
+    const asked = askedFor();
+    const answer = signOff ? await engine.askOffThread(word, words, state.separator) : engine.ask(words, state.separator);
+    if (answer === null) {
+      say([`${word}: `, ...bilingual('已取消', 'cancelled')], 'error');
+      return false;
+    }
+    if (askedFor() !== asked) {
+      say([`${word}: `, ...bilingual('设计已改，未显示', 'not shown: the texts changed while it was worked out')], 'error');
+      return false;
+    }
     if (answer.error) {
       if (signOff) views.reports.refused(word, answer.error);
       say(bilingual('未执行', `Not done: ${answer.error}`), 'error');
@@ -192,15 +214,17 @@
   // rup_kohm (what each of its parts fills), then its verification.
   // The snap report stays, its chosen row marked and focused, and the
   // check and the tolerance are made again for the chosen design.
-  function useCandidate(candidate) {
+  async function useCandidate(candidate) {
     const index = state.candidates.indexOf(candidate);
     for (const part of engine.candidateParts) {
       const texts = part.fills in state.fields ? state.fields : state.params;
       texts[part.fills] = candidate[part.name];
     }
     showBoxes();
-    if (!run('verify')) return;
-    for (const word of ['check', 'tolerance']) run(word);
+    if (!(await run('verify'))) return;
+    for (const word of ['check', 'tolerance']) {
+      if (!(await run(word))) return;
+    }
     showReports({ snap: state.candidates });
     const row = views.signoff.reports.snap.querySelector(`[data-candidate="${index}"]`);
     row.classList.add('chosen');
@@ -213,40 +237,29 @@
 
   // A design the history kept, under the separator it was kept with, and
   // the reports that were shown for it made again, as a link's are.
-  function restoreDesign(design, reports) {
+  async function restoreDesign(design, reports) {
     state.separator = design.separator;
     views.toolbar.showSeparator(design.separator);
     setDesign(design);
     views.stale(views.notes.checkTexts(state.fields));
-    const remade = reports.every((word) => run(word, true));
+    let remade = true;
+    for (const word of reports) remade = remade && (await run(word, true));
     updateAddress();
     if (remade) say(bilingual('已恢复', 'Restored an earlier design'), 'ok');
   }
 
   const reportsShown = () => kSignOffWords.filter((word) => word in state.madeFor);
 
-  // The texts the separator moves: fields, parameters, build parameters
-  // (the core's name is no number).
-  const movable = () => [state.fields, state.params, state.build].map((texts) =>
-    Object.keys(texts).filter((name) => texts !== state.build || name !== 'core').map((name) => [texts, name]));
-
-  // The new separator for the calculator, and every text that is a number
-  // with the old one rewritten by the calculator's own rules, so that a
-  // switch keeps the design readable; other texts stay as they are. A text
-  // that would become a number only by the switch ("3,000" under '.') keeps
-  // the old separator, and the message names its box.
+  // The new separator for the calculator and the page's texts; refused,
+  // naming the boxes, when a text would change its meaning (separator.js).
   function switchSeparator(separator) {
     const old = state.separator;
-    const texts = movable().flat();
-    const changed = texts.filter(([of, name]) => engine.changesMeaning(of[name], old, separator));
-    if (changed.length > 0) {
+    const refused = workbench.moveSeparator(state, engine, separator);
+    if (refused.length > 0) {
       views.toolbar.showSeparator(old);
-      const names = changed.map(([of, name]) => `${name} '${of[name]}'`).join(', ');
-      say(bilingual('小数点未改', `The separator stays '${old}': ${names} would read as a number with '${separator}', which changes its meaning`), 'error');
+      say(bilingual('小数点未改', `The separator stays '${old}': ${refused.join(', ')} would read as a number with '${separator}', which changes its meaning`), 'error');
       return false;
     }
-    state.separator = separator;
-    for (const [of, name] of texts) of[name] = engine.withSeparator(of[name], old, separator);
     showBoxes();
     views.toolbar.showSeparator(separator);
     updateSheet();
@@ -293,33 +306,16 @@
     }
   }
 
-  async function copyLink() {
-    updateAddress();
-    try {
-      await navigator.clipboard.writeText(location.href);
-      say(bilingual('链接已复制', 'The link to this design is on the clipboard'), 'ok');
-    } catch (error) {
-      say(bilingual('链接在地址栏', 'The link to this design is in the address bar'), 'ok');
+  // A design file's text and its link's extras into the page, the
+  // reports it names made again.
+  async function openLinked(text, extras) {
+    loadDesign(engine.readDesign(text, state.separator));
+    views.print.setName(extras.name);
+    habits.showLanguages(extras.languages);
+    for (const word of extras.reports) {
+      if (!(await run(word, true))) return false;
     }
-  }
-
-  function loadFragment() {
-    try {
-      const text = workbench.address.designInFragment(location.hash);
-      if (text !== null) {
-        loadDesign(engine.readDesign(text, state.separator));
-        const extras = workbench.address.extrasInFragment(location.hash);
-        views.print.setName(extras.name);
-        habits.showLanguages(extras.languages);
-        if (!extras.reports.every((word) => !kSignOffWords.includes(word) || run(word, true))) return false;
-        updateAddress();
-        say(bilingual('链接已打开', 'Opened the design in the address'), 'ok');
-      }
-      return true;
-    } catch (error) {
-      say(bilingual('链接无效', `The design in the address was not loaded: ${error.message}`), 'error');
-      return false;
-    }
+    return true;
   }
 
   function createViews() {
@@ -337,7 +333,7 @@
     const reports = workbench.createReports({ containers: { ...signoff.reports, build: build.report },
       histogram: plots.histogram, onUse: useCandidate, numbers });
     const toolbar = workbench.createToolbar({ onSeparator: switchSeparator, onSave: saveDesign, onOpen: openDesign,
-      onLink: copyLink, onPrint: () => window.print() });
+      onLink: () => links.copy(), onPrint: () => window.print() });
     const notes = workbench.createFieldNotes({ fields: engine.fields, readNumber, separator: () => state.separator });
     const summary = workbench.createSummary({ numbers });
     const history = workbench.createHistory({ current: () => ({ separator: state.separator, ...designOf(), build: { ...state.build } }),
@@ -357,6 +353,7 @@
     buildWords: () => wordsOf(state.build),
     separator: () => state.separator,
     parameters: () => engine.parameters,
+    buildParameters: () => engine.buildParameters,
     ask: (words) => engine.ask(words, state.separator),
   };
 
@@ -375,7 +372,10 @@
     const firstPaint = workbench.takeOverFirstPaint(byId('workbench'));
     firstPaint.place([views.summary.node, ...views.panels.nodes, views.sheet.node, views.signoff.node, views.build.node],
       views.history.buttons, byId('print'));
-    window.addEventListener('hashchange', () => loadFragment());
+    const early = workbench.early.take();
+    links = workbench.createLinks({ fragmentNow, say, saveDesign, open: openLinked, settled: updateAddress,
+      signOffWords: kSignOffWords });
+    window.addEventListener('hashchange', () => links.loadAddress());
     habits = workbench.adoptHabits({ root: byId('workbench'), onDesign: () => run('design'), language: byId('languages'),
       onLanguage: () => updateAddress() });
     setDesign({ fields: engine.ask([], state.separator).fields });
@@ -383,15 +383,15 @@
     const separator = workbench.localeSeparator();
     if (separator !== '.') switchSeparator(separator);
     say(bilingual('就绪', 'Ready'), 'ok');
-    loadFragment();
-    // What was typed and pressed on the built panels while the module loaded.
-    for (const [part, texts] of Object.entries(firstPaint.typed)) {
-      for (const [name, text] of Object.entries(texts)) edited(state[part], name, text, true);
-    }
+    await links.loadStart();
+    byId('workbench').inert = false;
+    views.history.note();
+    // What was done on the built panels while the module loaded, in order, each an undo step of its own.
+    const parts = { field: state.fields, param: state.params, buildParam: state.build };
+    await workbench.early.replay(early, { edit: (part, name, text) => edited(parts[part], name, text, true),
+      word: run, library: openLibrary, after: () => views.history.note() });
     showBoxes();
     firstPaint.restore();
-    views.history.note();
-    for (const word of workbench.early.take()) run(word);
     document.body.dataset.readyMs = performance.now().toFixed(2);  // since navigation began
     document.body.dataset.ready = 'true';
   }
