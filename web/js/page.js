@@ -5,8 +5,9 @@
 // broken design file or a broken address changes nothing but the message line.
 (function (workbench) {
   const { element, byId, bilingual } = workbench.dom;
-  // The words that take the sign-off parameters in, each with its report.
-  const kSignOffWords = ['snap', 'check', 'tolerance', 'build'];
+  const { signOff: kSignOffWords, of: wordsOf } = workbench.words;
+  // The words that check the chosen design against the specification.
+  const kChecksTheChosen = ['verify', 'check', 'tolerance', 'build'];
   // The width up to which the page lays its panels out in one column (workbench.css).
   const kOneColumn = '(max-width: 760px)';
   // A one-line box drops line breaks from what it shows.
@@ -15,16 +16,25 @@
   // Everything the page holds: the decimal separator; the texts of the
   // fields, the sign-off parameters and the build parameters, each as it is
   // (a text from a file or a link keeps the line breaks its box cannot
-  // show, and a save gives it back unchanged); and the design each shown
-  // report was made for, as one text.
-  const state = { separator: '.', fields: {}, params: {}, build: {}, madeFor: {}, candidates: [] };
+  // show, and a save gives it back unchanged); the design each shown
+  // report was made for, as one text; the specification (flow.js) the
+  // design results were made for and the one the chosen design belongs to,
+  // each as one text (designedFor null: no Design yet); the reports made
+  // since the page opened.
+  const state = { separator: '.', fields: {}, params: {}, build: {}, madeFor: {}, candidates: [], designedFor: null, chosenFor: null,
+    made: new Set() };
   let engine = null;
   let views = null;
   let habits = null;
   let links = null;
+  let files = null;
 
   const designOf = () => ({ fields: { ...state.fields }, params: { ...state.params } });
-  const wordsOf = (texts) => Object.entries(texts).map(([name, text]) => `${name}=${text}`);
+  const specNow = () => views.flow.specOf(state.fields);
+  const flowNow = () => ({ spec: specNow(), designedFor: state.designedFor, chosenFor: state.chosenFor,
+    shown: Object.keys(state.madeFor), made: [...state.made] });
+  // The chosen design now belongs to the specification shown.
+  const chosenBelongs = () => { state.chosenFor = specNow(); };
   const say = (message, kind) => {
     views.toolbar.say(message, kind);
     if (links) links.showNote();
@@ -45,6 +55,15 @@
     views.sheet.show(texts);
   }
 
+  // The steps, the marks of a chosen design from an earlier design, and the
+  // results card follow the page's texts and reports.
+  function showFlow() {
+    const flow = flowNow();
+    views.flow.show(flow);
+    views.summary.setEarlier(flow.chosenFor !== flow.spec && Object.keys(state.madeFor).length > 0);
+    views.card.show(designOf(), views.summary.reports(), views.summary.verdict());
+  }
+
   // The reports whose design is no longer the page's are taken away.
   function dropStaleReports() {
     const current = JSON.stringify(designOf());
@@ -58,6 +77,7 @@
       }
       delete state.madeFor[word];
     }
+    showFlow();
   }
 
   function setDesign(design) {
@@ -74,6 +94,8 @@
   // left, the text is in the address and the reports it changes are gone.
   function edited(texts, name, shown, left) {
     if (shown !== shownAs(texts[name])) texts[name] = shown;
+    if (left) readUnits(texts, name);
+    if (left && texts === state.fields && engine.candidateParts.some((part) => part.fills === name)) chosenBelongs();
     updateSheet();
     if (left && texts === state.fields && views.notes.inputs.includes(name)) {
       const refused = views.notes.checkTexts(state.fields);
@@ -83,6 +105,18 @@
       dropStaleReports();
       updateAddress();
     }
+  }
+
+  // The texts of the names (every box's when none is named: a text not
+  // yet left, when Enter or a button runs) typed with a unit or an SI
+  // prefix, written as the number texts the calculator reads (units.js).
+  function readUnits(texts, name) {
+    const groups = [[state.fields, views.unitOf.fields], [state.params, views.unitOf.params], [state.build, views.unitOf.build]];
+    const changed = groups.filter(([of]) => !texts || of === texts)
+      .map(([of, units]) => views.units.readTexts(of, name ? [name] : Object.keys(of), units)).includes(true);
+    if (!changed) return;
+    showBoxes();
+    updateSheet();
   }
 
   // The page's starting design under the current separator: the default
@@ -99,6 +133,9 @@
     const start = defaultDesign();
     setDesign({ fields: { ...start.fields, ...design.fields }, params: { ...start.params, ...design.params },
       build: { ...start.build, ...design.build } });
+    state.designedFor = null;
+    chosenBelongs();
+    showFlow();
   }
 
   // The sign-off and build parameters that psr-calc would read, and the
@@ -138,6 +175,7 @@
   // figures) and drops the others that no longer fit the design.
   function showReports(reports) {
     const design = designOf();
+    for (const word of kSignOffWords) if (reports[word]) state.made.add(word);
     if (reports.check) views.reports.check(reports.check);
     if (reports.snap) views.reports.snap(reports.snap);
     if (reports.tolerance) views.reports.tolerance(reports.tolerance, design);
@@ -158,26 +196,24 @@
   // or only its reports when keepDesign (a link's reports made again). The
   // sign-off and build words are worked out off the page's thread; their
   // answer is taken only while the page holds the texts it was asked for.
-  // Resolves to whether the answer was taken.
+  // A word that checks the chosen design while it is from an earlier
+  // design snaps it for the specification first, and says what it
+  // replaced. Resolves to whether the answer was taken.
   async function run(word, keepDesign) {
-    const words = wordsOf(state.fields);
-    const signOff = kSignOffWords.includes(word);
-    if (signOff) words.push(...wordsOf(state.params));
-    // The build, then the check that takes its checks in. core=auto designs
-    // again on the core it chooses, so the snap and the tolerance shown are
-    // made again for that design (psr-calc's session puts the chosen core's
-    // snap in place of a snap of the same words).
-    if (word === 'build') {
-      const shown = (report) => report in state.madeFor;
-      words.push(...wordsOf(state.build));
-      if (state.build.core === 'auto' && shown('snap')) words.push('snap');
-      words.push('build', 'check');
-      if (shown('tolerance')) words.push('tolerance');
-    } else {
-      words.push(word);
+    readUnits();
+    if (!keepDesign && kChecksTheChosen.includes(word) && views.flow.earlier(flowNow())) {
+      if (!(await run('snap'))) return false;
+      const snapped = [...byId('status').childNodes];
+      if (!(await run(word))) return false;
+      views.statusLine.snappedFirst(snapped);
+      return true;
     }
+    const signOff = kSignOffWords.includes(word);
     views.notes.checkTexts(state.fields);
+    views.history.note();
+    const mark = views.history.position();
     const asked = askedFor();
+    const words = workbench.words.forWord(word, state);
     const answer = signOff ? await engine.askOffThread(word, words, state.separator) : engine.ask(words, state.separator);
     if (answer === null) {
       say([`${word}: `, ...bilingual('已取消', 'cancelled')], 'error');
@@ -196,14 +232,17 @@
     const best = (answer.reports.snap || [])[0];
     const before = { ...state.fields };
     if (!keepDesign) setDesign({ fields: answer.fields, params: best && 'Rup' in best ? { rup_kohm: best.Rup } : {} });
-    views.stale([]);
+    if (!keepDesign && word === 'design') state.designedFor = specNow();
+    if (!keepDesign && (word === 'clear' || (best && !('reason' in best)))) chosenBelongs();
+    if (word === 'clear') state.designedFor = null;
+    // The results that read a refused text stay greyed, whether the run stopped or not.
+    views.stale(views.notes.checkTexts(state.fields));
     if (answer.reports.snap) state.candidates = answer.reports.snap;
     showReports(answer.reports);
-    const stops = answer.reports.stopped || [];
-    if (stops.length > 0) say(views.numbers.inText(stops.map((s) => s.message).join('\n')), 'error');
-    else if (word === 'snap') views.history.sayReplaced(say, before, state.fields, engine.candidateParts.map((part) => part.fills).filter((name) => name in state.fields));
-    else if (views.summary.verdict() === 'fail' && ['check', 'tolerance', 'build'].includes(word)) say([`${word}: `, ...bilingual('完成，有未通过的检查', 'done, and checks fail (see the verdict)')], 'error');
-    else say([`${word}: `, ...bilingual('完成', 'done')], 'ok');
+    const flow = flowNow();
+    views.statusLine.answered({ word, stops: answer.reports.stopped || [], before, after: state.fields, mark,
+      failed: views.summary.verdict() === 'fail' && kChecksTheChosen.includes(word),
+      earlier: kChecksTheChosen.includes(word) && flow.chosenFor !== flow.spec });
     // On a phone the results lie below the inputs: Design brings them into view.
     if (word === 'design' && window.matchMedia(kOneColumn).matches) document.querySelector('.panel-results').scrollIntoView({ block: 'start' });
     updateAddress();
@@ -220,6 +259,7 @@
       const texts = part.fills in state.fields ? state.fields : state.params;
       texts[part.fills] = candidate[part.name];
     }
+    chosenBelongs();
     showBoxes();
     if (!(await run('verify'))) return;
     for (const word of ['check', 'tolerance']) {
@@ -240,12 +280,23 @@
   async function restoreDesign(design, reports) {
     state.separator = design.separator;
     views.toolbar.showSeparator(design.separator);
+    Object.assign(state, design.flow);
     setDesign(design);
     views.stale(views.notes.checkTexts(state.fields));
     let remade = true;
     for (const word of reports) remade = remade && (await run(word, true));
     updateAddress();
     if (remade) say(bilingual('已恢复', 'Restored an earlier design'), 'ok');
+  }
+
+  // A new parts library: the picker offers its cores, and a build made
+  // with the old library goes.
+  function dropBuild() {
+    views.build.setCores(engine.partNames().cores);
+    views.reports.clear('build');
+    views.summary.set('build', null);
+    delete state.madeFor.build;
+    showFlow();
   }
 
   const reportsShown = () => kSignOffWords.filter((word) => word in state.madeFor);
@@ -266,46 +317,6 @@
     return true;
   }
 
-  function saveDesign() {
-    const { params, refused } = savedParams();
-    const blob = new Blob([designFile(params)], { type: 'application/json' });
-    const link = element('a', { href: URL.createObjectURL(blob), download: 'design.psr.json' });
-    document.body.append(link);
-    link.click();
-    link.remove();
-    URL.revokeObjectURL(link.href);
-    if (refused.length > 0) say(bilingual('已保存，缺参数', `Saved without what psr-calc would refuse: ${refused.join('; ')}`), 'error');
-    else say(bilingual('已保存', 'Saved design.psr.json'), 'ok');
-  }
-
-  async function openDesign(file) {
-    try {
-      if (file.size > engine.maxFileBytes) throw new Error(`larger than ${engine.maxFileBytes} bytes: not read`);
-      loadDesign(engine.readDesign(new Uint8Array(await file.arrayBuffer()), state.separator));
-      updateAddress();
-      say(bilingual('打开', `Opened ${file.name}`), 'ok');
-    } catch (error) {
-      say(bilingual('文件无效', `The design file ${file.name} was not opened: ${error.message}`), 'error');
-    }
-  }
-
-  // A user's parts library over the built-in one, for the builds to come:
-  // the picker offers its cores, and a build made with the old library goes.
-  async function openLibrary(file) {
-    const name = `parts library '${file.name}'`;
-    try {
-      if (file.size > engine.maxFileBytes) throw new Error(`${name}: larger than ${engine.maxFileBytes} bytes: not read`);
-      engine.readLibrary(new Uint8Array(await file.arrayBuffer()), name);
-      views.build.setCores(engine.partNames().cores);
-      views.reports.clear('build');
-      views.summary.set('build', null);
-      delete state.madeFor.build;
-      say(bilingual('打开部件库', `Opened the ${name}`), 'ok');
-    } catch (error) {
-      say(bilingual('部件库无效', `The parts library was not opened: ${error.message}`), 'error');
-    }
-  }
-
   // A design file's text and its link's extras into the page, the
   // reports it names made again.
   async function openLinked(text, extras) {
@@ -316,32 +327,6 @@
       if (!(await run(word, true))) return false;
     }
     return true;
-  }
-
-  function createViews() {
-    const { fields, parameters } = engine;
-    const readNumber = (text) => engine.readNumber(text, state.separator);
-    const numbers = workbench.createNumbers({ readable: (text, withPrefix) => engine.readableNumber(text, state.separator, withPrefix) });
-    const panels = workbench.createPanels({ fields, layout: workbench.layout, numbers, onAction: run,
-      onEdit: (name, shown, left) => edited(state.fields, name, shown, left) });
-    const sheet = workbench.createSheet({ fields, groups: workbench.layout.buildSheet, numbers });
-    const signoff = workbench.createSignOff({ parameters, onAction: run,
-      onEdit: (name, shown, left) => edited(state.params, name, shown, left) });
-    const build = workbench.createBuild({ parameters: engine.buildParameters, cores: engine.partNames().cores, readNumber, numbers,
-      onAction: run, onEdit: (name, shown, left) => edited(state.build, name, shown, left), onOpenLibrary: openLibrary });
-    const plots = workbench.createPlots({ readNumber, numbers });
-    const reports = workbench.createReports({ containers: { ...signoff.reports, build: build.report },
-      histogram: plots.histogram, onUse: useCandidate, numbers });
-    const toolbar = workbench.createToolbar({ onSeparator: switchSeparator, onSave: saveDesign, onOpen: openDesign,
-      onLink: () => links.copy(), onPrint: () => window.print() });
-    const notes = workbench.createFieldNotes({ fields: engine.fields, readNumber, separator: () => state.separator });
-    const summary = workbench.createSummary({ numbers });
-    const history = workbench.createHistory({ current: () => ({ separator: state.separator, ...designOf(), build: { ...state.build } }),
-      shown: reportsShown, restore: restoreDesign });
-    const print = workbench.createPrintHeader({ parameters: [...engine.parameters, ...engine.buildParameters],
-      onName: () => updateAddress() });
-    const stale = workbench.createStale({ dependents: engine.dependents });
-    return { numbers, stale, panels, sheet, signoff, build, plots, reports, toolbar, notes, summary, history, print };
   }
 
   // What scripts, tests and benches may use of the page: its texts and the
@@ -367,18 +352,23 @@
     await nextTask();
     state.params = Object.fromEntries(engine.parameters.map((p) => [p.name, p.text]));
     state.build = Object.fromEntries(engine.buildParameters.map((p) => [p.name, p.text]));
-    views = createViews();
+    views = workbench.createViews({ engine, state, designOf, run, edited, useCandidate, switchSeparator, restoreDesign,
+      reportsShown, updateAddress, say, files: () => files, links: () => links });
+    files = workbench.createFiles({ engine, separator: () => state.separator, saved: savedParams, designFile, load: loadDesign,
+      opened: updateAddress, say, libraryRead: dropBuild });
     await nextTask();
     const firstPaint = workbench.takeOverFirstPaint(byId('workbench'));
-    firstPaint.place([views.summary.node, ...views.panels.nodes, views.sheet.node, views.signoff.node, views.build.node],
+    firstPaint.place([views.summary.node, views.card.node, views.flow.node, ...views.panels.nodes, views.sheet.node, views.signoff.node, views.build.node],
       views.history.buttons, byId('print'));
     const early = workbench.early.take();
-    links = workbench.createLinks({ fragmentNow, say, saveDesign, open: openLinked, settled: updateAddress,
+    links = workbench.createLinks({ fragmentNow, say, saveDesign: () => files.save(), open: openLinked, settled: updateAddress,
       signOffWords: kSignOffWords });
     window.addEventListener('hashchange', () => links.loadAddress());
     habits = workbench.adoptHabits({ root: byId('workbench'), onDesign: () => run('design'), language: byId('languages'),
       onLanguage: () => updateAddress() });
     setDesign({ fields: engine.ask([], state.separator).fields });
+    chosenBelongs();
+    showFlow();
     views.print.show({ ...state.params, ...state.build });
     const separator = workbench.localeSeparator();
     if (separator !== '.') switchSeparator(separator);
@@ -389,7 +379,7 @@
     // What was done on the built panels while the module loaded, in order, each an undo step of its own.
     const parts = { field: state.fields, param: state.params, buildParam: state.build };
     await workbench.early.replay(early, { edit: (part, name, text) => edited(parts[part], name, text, true),
-      word: run, library: openLibrary, after: () => views.history.note() });
+      word: run, library: (file) => files.openLibrary(file), after: () => views.history.note() });
     showBoxes();
     firstPaint.restore();
     document.body.dataset.readyMs = performance.now().toFixed(2);  // since navigation began
