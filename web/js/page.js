@@ -233,7 +233,8 @@
     const before = { ...state.fields };
     if (!keepDesign) setDesign({ fields: answer.fields, params: best && 'Rup' in best ? { rup_kohm: best.Rup } : {} });
     if (!keepDesign && word === 'design') state.designedFor = specNow();
-    if (!keepDesign && (word === 'clear' || (best && !('reason' in best)))) chosenBelongs();
+    // Clear leaves the chosen design where it was, with the specification it belongs to.
+    if (!keepDesign && best && !('reason' in best)) chosenBelongs();
     if (word === 'clear') state.designedFor = null;
     // The results that read a refused text stay greyed, whether the run stopped or not.
     views.stale(views.notes.checkTexts(state.fields));
@@ -336,6 +337,8 @@
     paramTexts: () => ({ ...state.params }),
     buildTexts: () => ({ ...state.build }),
     buildWords: () => wordsOf(state.build),
+    // The specification now, the ones the design results and the chosen design are for, the reports shown and made.
+    flow: () => flowNow(),
     separator: () => state.separator,
     parameters: () => engine.parameters,
     buildParameters: () => engine.buildParameters,

@@ -66,9 +66,11 @@
     function understand(text, pageUnit) {
       if (typeof text !== 'string' || !Number.isNaN(readNumber(text))) return null;
       const sep = separator();
-      const number = new RegExp(`^\\s*([-+]?)(\\d*)(?:[${sep}](\\d*))?(?:[eE]([-+]?\\d+))?\\s*(\\S*?)\\s*$`, 'u').exec(text);
+      // The number, then what follows it: no digit or separator (a number
+      // with the other separator is no number with a unit).
+      const number = new RegExp(`^\\s*([-+]?)(\\d*)(?:[${sep}](\\d*))?(?:[eE]([-+]?\\d+))?\\s*([^\\d.,\\s]\\S*)?\\s*$`, 'u').exec(text);
       if (!number || number[2] + (number[3] || '') === '') return null;
-      const [, sign, whole, fraction = '', exponent, suffix] = number;
+      const [, sign, whole, fraction = '', exponent, suffix = ''] = number;
       const unit = boxUnit(pageUnit);
       if (!unit) return suffix === '' ? null : { unit: suffix };
       const typed = suffixIn(suffix, unit);
