@@ -21,7 +21,9 @@
 
     // The card's rows: [key, zh, en, nodes].
     function rows({ fields, params, reports }) {
-      const { check, tolerance, build } = reports;
+      const { check, tolerance } = reports;
+      // A build that gives only its reason made no transformer.
+      const build = reports.build && reports.build.core ? reports.build : null;
       const turns = ['zNp', 'zNs', 'zNf'].flatMap((name, i) => [...(i > 0 ? [':'] : []), numbers.show(element('span'), fields[name])]);
       return [
         ['core', '磁芯与材料', 'core and grade', build ? [build.core.name, ' · ', build.material.name] : missing('build')],

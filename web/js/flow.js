@@ -31,7 +31,8 @@
     // The step's state: done, stale or todo.
     function stateOf(word, flow) {
       if (word === 'design') return flow.designedFor === flow.spec ? 'done' : flow.designedFor === null ? 'todo' : 'stale';
-      if (word === 'snap') return flow.chosenFor === flow.spec ? 'done' : 'stale';
+      // A chosen design of an earlier specification is stale once Design ran for this one.
+      if (word === 'snap') return flow.chosenFor === flow.spec ? 'done' : flow.designedFor === flow.spec ? 'stale' : 'todo';
       return flow.shown.includes(word) ? 'done' : flow.made.includes(word) ? 'stale' : 'todo';
     }
 
