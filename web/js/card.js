@@ -47,8 +47,8 @@
         node.hidden = verdict === '';
         node.dataset.verdict = verdict;
         if (verdict === '') return node.replaceChildren();
-        const list = element('dl', {}, rows({ ...design, reports }).flatMap(([key, zh, en, nodes]) => [
-          element('dt', {}, bilingual(zh, en)), element('dd', { 'data-card-key': key }, nodes)]));
+        const list = element('dl', {}, rows({ ...design, reports }).map(([key, zh, en, nodes]) => element('div', {}, [
+          element('dt', {}, bilingual(zh, en)), element('dd', { 'data-card-key': key }, nodes)])));
         return node.replaceChildren(element('h2', {}, bilingual('结果', 'Results')), list);
       },
     };

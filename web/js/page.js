@@ -361,7 +361,7 @@
       opened: updateAddress, say, libraryRead: dropBuild });
     await nextTask();
     const firstPaint = workbench.takeOverFirstPaint(byId('workbench'));
-    firstPaint.place([views.summary.node, views.card.node, views.flow.node, ...views.panels.nodes, views.sheet.node, views.signoff.node, views.build.node],
+    firstPaint.place([views.flow.node, views.summary.node, views.card.node, ...views.panels.nodes, views.sheet.node, views.signoff.node, views.build.node],
       views.history.buttons, byId('print'));
     const early = workbench.early.take();
     links = workbench.createLinks({ fragmentNow, say, saveDesign: () => files.save(), open: openLinked, settled: updateAddress,
