@@ -90,6 +90,14 @@ class ChosenDesignTest(FlowTest):
         self.browser.click("#status .undo-replaced")
         self.assertEqual(self.chosen(), before)
 
+    def test_a_snap_that_finds_nothing_leaves_the_verification_said_to_be_of_an_earlier_design(self):
+        self.leave('[data-field="Vo"]', "1e160")
+        self.browser.click('[data-action="design"]')
+        self.browser.click('[data-action="verify"]')
+        self.assertIsNotNone(self.report("snap")["reason"], "snap found no design for Vo 1e160")
+        self.assertIn("belongs to an earlier specification", self.status())
+        self.assertEqual(json.loads(self.earlier_marked())[0], True, "still marked: nothing was snapped")
+
     def test_a_typed_chosen_value_belongs_to_the_specification(self):
         self.new_specification_designed()
         self.leave('[data-field="zNp"]', "100")

@@ -197,14 +197,14 @@
   // sign-off and build words are worked out off the page's thread; their
   // answer is taken only while the page holds the texts it was asked for.
   // A word that checks the chosen design while it is from an earlier
-  // design snaps it for the specification first, and says what it
-  // replaced. Resolves to whether the answer was taken.
-  async function run(word, keepDesign) {
+  // design snaps it for the specification first (unless snappedFirst: it
+  // was), and says what it replaced. Resolves to whether the answer was taken.
+  async function run(word, keepDesign, snappedFirst) {
     readUnits();
-    if (!keepDesign && kChecksTheChosen.includes(word) && views.flow.earlier(flowNow())) {
+    if (!keepDesign && !snappedFirst && kChecksTheChosen.includes(word) && views.flow.earlier(flowNow())) {
       if (!(await run('snap'))) return false;
       const snapped = [...byId('status').childNodes];
-      if (!(await run(word))) return false;
+      if (!(await run(word, false, true))) return false;
       views.statusLine.snappedFirst(snapped);
       return true;
     }
