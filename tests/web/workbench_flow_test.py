@@ -91,10 +91,12 @@ class ChosenDesignTest(FlowTest):
         self.assertEqual(self.chosen(), before)
 
     def test_a_snap_that_finds_nothing_leaves_the_verification_said_to_be_of_an_earlier_design(self):
+        before = self.chosen()
         self.leave('[data-field="Vo"]', "1e160")
         self.browser.click('[data-action="design"]')
         self.browser.click('[data-action="verify"]')
-        self.assertIsNotNone(self.report("snap")["reason"], "snap found no design for Vo 1e160")
+        self.assertIn("reason", psr_calc_answer(["Vo=1e160", "design", "snap"])["snap"][0], "snap finds no design for Vo 1e160")
+        self.assertEqual(self.chosen(), before)
         self.assertIn("belongs to an earlier specification", self.status())
         self.assertEqual(json.loads(self.earlier_marked())[0], True, "still marked: nothing was snapped")
 
