@@ -4,6 +4,7 @@
 
 #include "build_json.hpp"
 #include "candidate_parts.hpp"
+#include "check_summary.hpp"
 
 namespace psr::app {
 namespace {
@@ -59,6 +60,7 @@ Json CheckJson(const CheckReport& report, const NumberTexts& Text) {
     if (r.hint) {
       item["hint"] = {{"change", r.hint->change}, {"relation", r.hint->relation}, {"value", Text(r.hint->value)}};
     }
+    if (r.stock) item["stock"] = {{"kind", signoff::KindName(r.stock->kind)}, {"rating_v", Text(r.stock->rating_v)}};
     checks.push_back(std::move(item));
   }
   return checks;
@@ -191,6 +193,12 @@ Json ReportsJson(const FieldSet& fields, const Reports& reports) {
   if (reports.check) {
     answer["check"] = CheckJson(*reports.check, texts);
     if (reports.build) AppendBuildChecks(answer["check"], *reports.build, texts.format);
+    const CheckCounts counts = CountChecks(*reports.check, reports.build);
+    answer["summary"] = {{"pass", std::to_string(counts.pass)},
+                         {"fail", std::to_string(counts.fail)},
+                         {"not_checked", std::to_string(counts.not_checked)},
+                         {"not_computed", std::to_string(counts.not_computed)},
+                         {"text", SummaryText(counts)}};
   }
   if (reports.snap) answer["snap"] = SnapJson(*reports.snap, texts);
   if (reports.tolerance) answer["tolerance"] = ToleranceJson(*reports.tolerance, texts);

@@ -13,7 +13,7 @@ using magnetics::BuildReport;
 using magnetics::BuildVerdict;
 using magnetics::Winding;
 
-constexpr const char* kBuildCheckNames[] = {"fill", "ku", "temp_rise", "efficiency"};
+constexpr const char* kBuildCheckNames[] = {"fill", "ku", "gap", "temp_rise", "insulation", "output_cap", "efficiency"};
 
 bool Computed(const BuildCheck& c) { return c.verdict != BuildVerdict::NotComputed; }
 std::string Whole(int n) { return std::to_string(n); }
@@ -23,6 +23,8 @@ std::string Side(bool left) { return left ? "left" : "right"; }
 struct Texts {
   NumberFormat format;
   std::string operator()(double x) const { return FloatToStr(x, format); }
+  // A figure that may be missing: its text, or "" (a grade without Bsat).
+  std::string operator()(const std::optional<double>& x) const { return x ? FloatToStr(*x, format) : ""; }
 };
 
 Json CoreJson(const magnetics::Core& c, const Texts& Text) {
@@ -70,8 +72,28 @@ Json WindingJson(const Winding& w, const Texts& Text) {
           {"ipk_a", Text(w.ipk_a)},
           {"rdc_mohm", Text(w.rdc_mohm)},
           {"dowell", Text(w.dowell)},
+          {"harmonic_factor", Text(w.harmonic_factor)},
           {"rac_mohm", Text(w.rac_mohm)},
           {"loss_mw", Text(w.loss_mw)}};
+}
+
+Json InsulationJson(const magnetics::Insulation& i, const Texts& Text) {
+  if (!i.reason.empty()) return {{"reason", i.reason}};
+  return {{"working_rms_v", Text(i.working_rms_v)},
+          {"working_peak_v", Text(i.working_peak_v)},
+          {"creepage_basic_mm", Text(i.creepage_basic_mm)},
+          {"creepage_reinforced_mm", Text(i.creepage_reinforced_mm)},
+          {"clearance_basic_mm", Text(i.clearance_basic_mm)},
+          {"clearance_reinforced_mm", Text(i.clearance_reinforced_mm)},
+          {"margin_path_mm", Text(i.margin_path_mm)},
+          {"reached", magnetics::GradeName(i.reached)},
+          {"hipot_vrms", Text(i.hipot_vrms)}};
+}
+
+Json CoreChoiceJson(const BuildReport& r) {
+  Json not_chosen = Json::array();
+  for (const magnetics::CoreVerdict& v : r.not_chosen) not_chosen.push_back({{"core", v.core}, {"why", v.why}});
+  return {{"passes", r.auto_found_passing ? "true" : "false"}, {"not_chosen", std::move(not_chosen)}};
 }
 
 }  // namespace
@@ -105,6 +127,11 @@ bool HasEfficiency(const BuildReport& r) {
   return false;
 }
 
+std::string HintValueText(const Value& value, NumberFormat format) {
+  if (const std::string* word = std::get_if<std::string>(&value)) return *word;
+  return FloatToStr(std::get<double>(value), format);
+}
+
 Json BuildJson(const BuildReport& r, NumberFormat format) {
   if (!r.reason.empty()) return {{"reason", r.reason}};
   const Texts Text{format};
@@ -114,8 +141,12 @@ Json BuildJson(const BuildReport& r, NumberFormat format) {
   Json notes = Json::array();
   for (const std::string& note : r.notes) notes.push_back(note);
   out["notes"] = std::move(notes);
+  out["design_ae_mm2"] = Text(r.design_ae_mm2);
+  if (r.chosen_by_auto) out["core_choice"] = CoreChoiceJson(r);
   out["switching_khz"] = Text(r.switching_khz);
   out["gap_mm"] = Text(r.gap_mm);
+  out["gap_min_mm"] = Text(r.gap_min_mm);
+  out["gap_max_mm"] = Text(r.gap_max_mm);
   out["fringing"] = Text(r.fringing);
   out["gap_lp_uh"] = Text(r.gap_lp_h * 1e6);
   out["al_nh"] = Text(r.al_nh);
@@ -136,22 +167,34 @@ Json BuildJson(const BuildReport& r, NumberFormat format) {
   out["hot_spot_c"] = Text(r.hot_spot_c);
   out["clamp"] = {{"voltage_v", Text(r.clamp.voltage_v)},
                   {"leakage_uh", Text(r.clamp.leakage_uh)},
+                  {"leakage_from", r.clamp.leakage_from_stack ? "winding stack" : "leakage_pct"},
                   {"power_mw", Text(r.clamp.power_mw)},
                   {"resistor_kohm", Text(r.clamp.resistor_kohm)},
                   {"capacitor_nf", Text(r.clamp.capacitor_nf)}};
-  Json cap = Json::object();
-  if (r.output_cap.capacitance_uf) cap["capacitance_uf"] = Text(*r.output_cap.capacitance_uf);
-  cap["ripple_current_a"] = Text(r.output_cap.ripple_current_a);
-  cap["esr_ripple_mv"] = Text(r.output_cap.esr_ripple_mv);
-  out["output_cap"] = std::move(cap);
+  const magnetics::OutputBank& bank = r.output_cap.bank;
+  out["output_cap"] = {{"count", Whole(bank.count)},
+                       {"capacitance_uf", Text(bank.capacitance_uf)},
+                       {"esr_mohm", Text(r.output_cap.esr_mohm)},
+                       {"ripple_current_a", Text(bank.ripple_current_a)},
+                       {"esr_ripple_mv", Text(bank.esr_ripple_mv)}};
   if (HasEfficiency(r)) {
+    out["estimate_line"] = r.estimate_line;
+    out["estimate_vb_v"] = Text(r.estimate_vb_v);
+    out["turn_on_v"] = Text(r.turn_on_v);
     out["input_power_w"] = Text(r.input_power_w);
     out["efficiency_est_pct"] = Text(r.efficiency_est_pct);
   }
+  out["insulation"] = InsulationJson(r.insulation, Text);
+  Json ratings = Json::array();
+  for (const magnetics::PartRating& rating : r.ratings) {
+    ratings.push_back({{"part", rating.part}, {"kind", rating.kind}, {"rating_v", Text(rating.rating_v)}});
+  }
+  out["ratings"] = std::move(ratings);
   out["specification"] = {{"lp_uh", Text(r.lp_uh)},
                           {"lp_tol_pct", Text(r.lp_tol_pct)},
                           {"lp_test_khz", Text(r.lp_test_khz)},
                           {"leakage_max_uh", Text(r.leakage_max_uh)},
+                          {"insulation", r.insulation.reason.empty() ? magnetics::GradeName(r.insulation.reached) : ""},
                           {"hipot_vrms", Text(r.hipot_vrms)},
                           {"rs_ohm", Text(r.rs_ohm)},
                           {"rup_kohm", Text(r.rup_kohm)},
@@ -167,9 +210,11 @@ void AppendBuildChecks(Json& checks, const BuildReport& r, NumberFormat format) 
                  {"limit", Computed(c) ? Text(c.limit) : ""},
                  {"unit", c.unit},
                  {"verdict", BuildVerdictName(c.verdict)}};
-    if (!Computed(c)) item["reason"] = c.reason;
-    if (c.hint)
-      item["hint"] = {{"change", c.hint->change}, {"relation", c.hint->relation}, {"value", Text(c.hint->value)}};
+    if (!c.reason.empty()) item["reason"] = c.reason;
+    if (c.hint) {
+      item["hint"] = {
+          {"change", c.hint->change}, {"relation", c.hint->relation}, {"value", HintValueText(c.hint->value, format)}};
+    }
     checks.push_back(std::move(item));
   }
 }

@@ -13,9 +13,9 @@ namespace psr::app {
 // every number a text; {"reason": "..."} when nothing could be built.
 nlohmann::ordered_json BuildJson(const magnetics::BuildReport& r, NumberFormat format);
 
-// The build's checks (fill, ku, temp_rise, efficiency) in the form of the
-// check report's items, appended to checks; when nothing could be built,
-// each is not computed with the reason.
+// The build's checks (fill, ku, gap, temp_rise, insulation, output_cap,
+// efficiency) in the form of the check report's items, appended to checks;
+// when nothing could be built, each is not computed with the reason.
 void AppendBuildChecks(nlohmann::ordered_json& checks, const magnetics::BuildReport& r, NumberFormat format);
 
 // The report's checks, or each one not computed when nothing was built.
@@ -24,5 +24,7 @@ std::string_view BuildVerdictName(magnetics::BuildVerdict v);
 std::string_view WireKindName(magnetics::WireKind kind);
 // Whether the efficiency estimate was made (the bridge's drop left room for it).
 bool HasEfficiency(const magnetics::BuildReport& r);
+// A hint's value as the answers write it: a word as it is, a number in the format.
+std::string HintValueText(const Value& value, NumberFormat format);
 
 }  // namespace psr::app

@@ -31,6 +31,9 @@ inline constexpr int kDesignVersion = 1;
 // The largest design file or profile that is read: far beyond any real one
 // (some 2 KB), small enough that a hostile file cannot exhaust memory.
 inline constexpr std::size_t kDefaultMaxFileBytes = std::size_t{16} * 1024 * 1024;
+// The most that --max-file-bytes may raise it to (256 MiB): a file is held
+// whole while it is read, so no bound may reach the memory of the machine.
+inline constexpr std::size_t kMaxFileBytesCeiling = std::size_t{256} * 1024 * 1024;
 
 // What a design file holds, as the words that set it: every field of the
 // file as NAME=TEXT in table order, then every parameter as name=TEXT in the

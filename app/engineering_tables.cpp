@@ -62,13 +62,13 @@ std::vector<Row> Rows(const json& root, const char* key, const std::set<std::str
 }
 
 template <typename Table>
-std::variant<Table, std::string> Parse(std::string_view text, const std::function<Table(const json&)>& read) {
+Result<Table> Parse(std::string_view text, const std::function<Table(const json&)>& read) {
   try {
     return read(json::parse(text));
   } catch (const Fault& fault) {
-    return fault.what;
+    return Error{fault.what};
   } catch (const json::exception& e) {
-    return std::string("not a table of the expected form (") + e.what() + ")";
+    return Error{std::string("not a table of the expected form (") + e.what() + ")"};
   }
 }
 
@@ -114,13 +114,13 @@ magnetics::InsulationTables ReadInsulation(const json& root) {
   return t;
 }
 
-magnetics::StockRatings ReadStock(const json& root) {
+signoff::StockRatings ReadStock(const json& root) {
   Exactly(root, "the file", {"about", "licence", "ratings"});
   struct Row {
     std::string kind;
     double rating_v;
   };
-  magnetics::StockRatings stock;
+  signoff::StockRatings stock;
   const json& rows = root.at("ratings");
   if (!rows.is_array()) throw Fault{"ratings is not an array"};
   for (std::size_t k = 0; k < rows.size(); ++k) {
@@ -142,18 +142,18 @@ magnetics::StockRatings ReadStock(const json& root) {
 // The parsed table, or an empty one (the built-in texts are checked by the
 // tests; they cannot fail here).
 template <typename Table>
-Table OrEmpty(std::variant<Table, std::string> parsed) {
-  return std::holds_alternative<Table>(parsed) ? std::get<Table>(std::move(parsed)) : Table{};
+Table OrEmpty(Result<Table> parsed) {
+  return ErrorOf(parsed) ? Table{} : std::move(ValueOf(parsed));
 }
 
 }  // namespace
 
-std::variant<magnetics::InsulationTables, std::string> ParseInsulationTables(std::string_view text) {
+Result<magnetics::InsulationTables> ParseInsulationTables(std::string_view text) {
   return Parse<magnetics::InsulationTables>(text, ReadInsulation);
 }
 
-std::variant<magnetics::StockRatings, std::string> ParseStockRatings(std::string_view text) {
-  return Parse<magnetics::StockRatings>(text, ReadStock);
+Result<signoff::StockRatings> ParseStockRatings(std::string_view text) {
+  return Parse<signoff::StockRatings>(text, ReadStock);
 }
 
 const magnetics::InsulationTables& BuiltInInsulationTables() {
@@ -161,8 +161,8 @@ const magnetics::InsulationTables& BuiltInInsulationTables() {
   return kTables;
 }
 
-const magnetics::StockRatings& BuiltInStockRatings() {
-  static const magnetics::StockRatings kStock = OrEmpty(ParseStockRatings(BuiltInStockRatingsText()));
+const signoff::StockRatings& BuiltInStockRatings() {
+  static const signoff::StockRatings kStock = OrEmpty(ParseStockRatings(BuiltInStockRatingsText()));
   return kStock;
 }
 

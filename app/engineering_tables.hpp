@@ -7,21 +7,21 @@
 
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "insulation.hpp"
+#include "result.hpp"
 #include "stock_ratings.hpp"
 
 namespace psr::app {
 
 // A table's text read, or the first fault found: a missing or unknown key,
 // a row without its source, a figure not positive, rows out of order.
-std::variant<magnetics::InsulationTables, std::string> ParseInsulationTables(std::string_view text);
-std::variant<magnetics::StockRatings, std::string> ParseStockRatings(std::string_view text);
+Result<magnetics::InsulationTables> ParseInsulationTables(std::string_view text);
+Result<signoff::StockRatings> ParseStockRatings(std::string_view text);
 
 // The built-in tables, parsed once (the tests hold that they parse).
 const magnetics::InsulationTables& BuiltInInsulationTables();
-const magnetics::StockRatings& BuiltInStockRatings();
+const signoff::StockRatings& BuiltInStockRatings();
 std::string_view BuiltInInsulationTablesText();
 std::string_view BuiltInStockRatingsText();
 

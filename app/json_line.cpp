@@ -4,6 +4,7 @@
 #include "mas_document.hpp"
 #include "operating_point_json.hpp"
 #include "session.hpp"
+#include "work_bounds.hpp"
 
 namespace psr::app {
 namespace {
@@ -23,6 +24,10 @@ bool WordArrayReader::start_array(std::size_t) {
 bool WordArrayReader::string(json::string_t& word) {
   if (!in_array_) return NotAWord();
   if (problem_) return true;  // the answer is the first problem; the rest is only checked as JSON
+  if (actions_.size() == kMaxWordsPerLine) {
+    problem_ = TooManyWords().message;  // and the words are not held
+    return true;
+  }
   Result<Action> parsed = ParseWord(word, format_);
   if (Error* error = ErrorOf(parsed)) {
     problem_ = std::move(error->message);
@@ -67,7 +72,12 @@ std::optional<Reports> WordArrayReader::Run(std::string& out, MemoryFieldSet& fi
     AppendErrorJson(out, error->message);
     return std::nullopt;
   }
-  return RunWords(fields, actions_, base);
+  Result<Reports> reports = RunWords(fields, actions_, base);
+  if (const Error* error = ErrorOf(reports)) {
+    AppendErrorJson(out, error->message);
+    return std::nullopt;
+  }
+  return std::move(ValueOf(reports));
 }
 
 void WordArrayReader::AppendAnswer(std::string& out, MemoryFieldSet& fields, bool valid_bytes, bool explain,

@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "library_bounds.hpp"
 #include "number_to_text.hpp"
 #include "strict_json.hpp"
 
@@ -29,6 +30,13 @@ constexpr std::size_t kMaxNameBytes = 64;
 constexpr double kLargestFigure = 1e6;
 // A library file writes its numbers with a point, as JSON does; its messages quote them so.
 constexpr NumberFormat kFileFormat{};
+
+// Why an entry may not take the name that its setting gives its own choice
+// of a part ("auto", "first"): no build could name it.
+std::string ReservedName(const std::string& name, const char* setting) {
+  return "has the name '" + name + "', which the setting " + setting +
+         " keeps for its own choice: no build could name it";
+}
 
 // An entry's fault, thrown inside the parser and caught at its top.
 struct Fault {
@@ -54,7 +62,7 @@ std::string PlaceText(const JsonPlace& place) {
       where += '[' + std::to_string(*index) + ']';
     } else {
       if (!where.empty()) where += ' ';
-      where += std::get<std::string>(step);
+      where += Escape(std::get<std::string>(step));
     }
   }
   return where;
@@ -103,7 +111,8 @@ class EntryReader {
     if (!v.is_string()) throw Fault{where_, std::string(key) + " is not a text"};
     return v.get<std::string>();
   }
-  // A figure > 0 (or >= 0 when zero is allowed), finite and not absurdly large.
+  // A figure > 0, finite and not absurdly large; library_bounds.hpp holds
+  // what it must be besides.
   double Positive(const char* key, double at_most = kLargestFigure) const {
     const json& v = entry_.at(key);
     if (!v.is_number()) throw Fault{where_, std::string(key) + " is not a number"};
@@ -155,11 +164,9 @@ Core ReadCore(const json& entry, const std::string& where) {
   c.mlt_mm = r.Positive("mlt_mm");
   c.surface_cm2 = r.Positive("surface_cm2");
   c.source = r.String("source");
-  // By the effective-parameter method Ve = Ae le; a wider gap is a typing error.
-  if (std::fabs(c.ve_mm3 - c.ae_mm2 * c.le_mm) > 0.05 * c.ve_mm3) {
-    throw Fault{r.Where(), "ve_mm3 differs from ae_mm2 x le_mm by more than 5 %"};
-  }
-  if (c.breadth_mm * c.height_mm > c.aw_mm2) throw Fault{r.Where(), "the bobbin's breadth x height exceeds aw_mm2"};
+  if (IsReservedCoreName(c.name)) throw Fault{r.Where(), ReservedName(c.name, "core")};
+  // The library's wires are not all known yet: LoadPartsLibrary checks the fit of the thinnest.
+  if (const LibraryBound* broken = BrokenBy(c, LibraryFacts{})) throw Fault{r.Where(), BrokenBound(*broken)};
   ReadMasFields(r, c);
   return c;
 }
@@ -169,12 +176,14 @@ Material ReadMaterial(const json& entry, const std::string& where) {
   Material m;
   m.name = r.Name();
   m.mu_i = r.Positive("mu_i");
-  m.bsat_100c_mt = r.Positive("bsat_100c_mt", 3000);
+  // A grade whose saturation at 100 degC is not published holds null.
+  if (!r.At("bsat_100c_mt").is_null()) m.bsat_100c_mt = r.Positive("bsat_100c_mt");
   m.source = r.String("source");
   EntryReader s(r.At("steinmetz"), r.Where() + " steinmetz", {"k", "alpha", "beta", "f_min_khz", "f_max_khz"});
-  m.steinmetz = {s.Positive("k"), s.Positive("alpha", 4), s.Positive("beta", 5), s.Positive("f_min_khz"),
+  m.steinmetz = {s.Positive("k"), s.Positive("alpha"), s.Positive("beta"), s.Positive("f_min_khz"),
                  s.Positive("f_max_khz")};
-  if (!(m.steinmetz.f_min_khz < m.steinmetz.f_max_khz)) throw Fault{r.Where(), "f_min_khz is not below f_max_khz"};
+  if (IsReservedMaterialName(m.name)) throw Fault{r.Where(), ReservedName(m.name, "material")};
+  if (const LibraryBound* broken = BrokenBy(m, LibraryFacts{})) throw Fault{r.Where(), BrokenBound(*broken)};
   return m;
 }
 
@@ -182,13 +191,9 @@ Wire ReadWire(const json& entry, const std::string& where) {
   EntryReader r(entry, where, {"name", "diameter_mm", "grade1_mm", "grade2_mm", "awg", "kind", "source"}, {"mas_wire"});
   Wire w;
   w.name = r.Name();
-  constexpr double kThickestWireMm = 10;
-  w.diameter_mm = r.Positive("diameter_mm", kThickestWireMm);
-  w.grade1_mm = r.Positive("grade1_mm", kThickestWireMm);
-  w.grade2_mm = r.Positive("grade2_mm", kThickestWireMm);
-  if (!(w.diameter_mm <= w.grade1_mm && w.grade1_mm <= w.grade2_mm)) {
-    throw Fault{r.Where(), "needs diameter_mm <= grade1_mm <= grade2_mm"};
-  }
+  w.diameter_mm = r.Positive("diameter_mm");
+  w.grade1_mm = r.Positive("grade1_mm");
+  w.grade2_mm = r.Positive("grade2_mm");
   const json& awg = r.At("awg");
   if (!awg.is_null()) {
     if (!awg.is_number_integer() || awg.get<long long>() < 0 || awg.get<long long>() > 56) {
@@ -201,6 +206,7 @@ Wire ReadWire(const json& entry, const std::string& where) {
   w.kind = kind == "enamel" ? WireKind::Enamel : WireKind::TripleInsulated;
   w.source = r.String("source");
   w.mas_wire = r.OptionalLabel("mas_wire");
+  if (const LibraryBound* broken = BrokenBy(w, LibraryFacts{})) throw Fault{r.Where(), BrokenBound(*broken)};
   return w;
 }
 
@@ -287,7 +293,17 @@ const PartsLibrary& BuiltInPartsLibrary() {
 Result<PartsLibrary> LoadPartsLibrary(std::string_view user_text, std::string_view file) {
   Result<PartsLibrary> user = ParsePartsLibrary(user_text, file);
   if (ErrorOf(user)) return user;
-  return MergeParts(BuiltInPartsLibrary(), ValueOf(user));
+  PartsLibrary merged = MergeParts(BuiltInPartsLibrary(), ValueOf(user));
+  // The bounds that read the whole library, on the user's cores.
+  const LibraryFacts facts = FactsOf(merged);
+  const std::vector<magnetics::Core>& cores = ValueOf(user).cores;
+  for (std::size_t k = 0; k < cores.size(); ++k) {
+    if (const LibraryBound* broken = BrokenBy(cores[k], facts)) {
+      return Error{std::string(file) + ": cores[" + std::to_string(k) + "] '" + cores[k].name +
+                   "': " + BrokenBound(*broken)};
+    }
+  }
+  return merged;
 }
 
 }  // namespace psr::app

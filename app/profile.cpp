@@ -33,6 +33,8 @@ Result<ParameterSet> ReadProfile(std::string_view text) {
     Result<Value> value = ReadSetting(*named.setting, entry.text, NumberFormat{});
     if (const Error* error = ErrorOf(value)) return Error{"entry '" + entry.name + "': " + error->message};
     SetValue(named.key, ValueOf(value), p.signoff, p.build);
+    // The text is kept, so that a design saved from it reads back as the same value.
+    p.given.push_back({named.key, std::move(ValueOf(value)), entry.text});
   }
   // A profile that keeps the build's defaults leaves a design file as it was.
   p.build_given = !(p.build == magnetics::BuildParameters{});

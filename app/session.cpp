@@ -3,6 +3,9 @@
 #include "build_session.hpp"
 #include "operations.hpp"
 #include "parts_library.hpp"
+#include "repeated_words.hpp"
+#include "text_to_number.hpp"
+#include "work_bounds.hpp"
 
 namespace psr::app {
 namespace {
@@ -11,6 +14,13 @@ bool IsSignoffWord(const Action& action) {
   const Command* command = std::get_if<Command>(&action);
   return command && (*command == Command::Check || *command == Command::Snap || *command == Command::Tolerance ||
                      *command == Command::Build);
+}
+
+// Whether the setting's text stands for its value at the end: a sign-off
+// whole number is written as its integer, not as it was typed.
+bool KeepsItsText(const SetSetting& set) {
+  const NamedSetting& named = SettingOf(set.key);
+  return named.IsBuild() || KindOf(named.setting->rule) != RuleKind::Whole;
 }
 
 // The setting's word no longer stands for its value.
@@ -38,44 +48,91 @@ Done CheckParameters(const std::vector<Action>& actions, const ParameterSet& bas
   return Done();
 }
 
-Reports RunWords(FieldSet& fields, const std::vector<Action>& actions, const ParameterSet& base) {
+Result<Reports> RunWords(FieldSet& fields, const std::vector<Action>& actions, const ParameterSet& base,
+                         Repeats repeated) {
+  if (actions.size() > kMaxWordsPerLine) return TooManyWords();
   Reports reports;
   signoff::Parameters& p = reports.parameters;
   p = base.signoff;
   magnetics::BuildParameters& b = reports.build_parameters;
   b = base.build;
   reports.build_used = base.build_given;
+  for (const SetSetting& given : base.given) {
+    if (!KeepsItsText(given)) continue;
+    // A profile writes its numbers with '.'; they stand in the fields' format.
+    SetSetting word = given;
+    const RuleKind kind = KindOf(SettingOf(given.key).setting->rule);
+    if (kind == RuleKind::Number || kind == RuleKind::Whole) {
+      word.text = WithSeparator(given.text, NumberFormat{}, fields.Format());
+    }
+    reports.setting_words.push_back(std::move(word));
+  }
+  // The built-in library is read at the first word that needs it, not by every run.
+  const auto library = [&base]() -> const magnetics::PartsLibrary& {
+    return base.library ? *base.library : BuiltInPartsLibrary();
+  };
+  // Every word runs on the view, which notes what each writes.
+  RepeatedWords repeats(fields);
+  FieldSet& view = repeats.Fields();
+  WorkBudget budget;
+  // A sign-off or build word: answered from its last run when nothing it
+  // may read has changed since, else worked out within the line's bounds.
+  auto signoff_word = [&](Command word, auto cost, auto run) -> Done {
+    if (repeated == Repeats::FromTheirRun && repeats.Unchanged(word, p, b)) return Done();
+    Done within = cost();
+    if (ErrorOf(within)) return within;
+    repeats.Work(word, p, b, run);
+    return Done();
+  };
   for (const Action& action : actions) {
     if (const SetText* set = std::get_if<SetText>(&action)) {
-      fields.WriteText(set->field, set->text);
+      view.WriteText(set->field, set->text);
       continue;
     }
     if (const SetSetting* set = std::get_if<SetSetting>(&action)) {
       ForgetWord(reports.setting_words, set->key);
       SetValue(set->key, set->value, p, b);
-      const NamedSetting& named = SettingOf(set->key);
-      reports.build_used = reports.build_used || named.IsBuild();
-      // A sign-off whole number is written as its integer, not as it was typed.
-      if (!named.IsBuild() && KindOf(named.setting->rule) == RuleKind::Whole) continue;
-      reports.setting_words.push_back(*set);
+      reports.build_used = reports.build_used || SettingOf(set->key).IsBuild();
+      if (KeepsItsText(*set)) reports.setting_words.push_back(*set);
       continue;
     }
-    switch (std::get<Command>(action)) {
-      case Command::Design: Note(reports.stopped, "design", RunDesign(fields), fields); break;
-      case Command::Verify: Note(reports.stopped, "verify", RunVerification(fields), fields); break;
-      case Command::Clear: Clear(fields); break;
-      case Command::Check: reports.check = signoff::RunCheck(fields, p); break;
-      case Command::Snap:
-        reports.snap = signoff::RunSnap(fields, p);
-        if (!reports.snap->kept.empty()) ForgetWord(reports.setting_words, signoff::Param::rup_kohm);
-        break;
-      case Command::Tolerance: reports.tolerance = signoff::RunTolerance(fields, p); break;
+    const Command command = std::get<Command>(action);
+    const auto one_word = [&] { return budget.SignoffWord(); };
+    Done done;
+    switch (command) {
+      case Command::Design: Note(reports.stopped, "design", RunDesign(view), view); break;
+      case Command::Verify: Note(reports.stopped, "verify", RunVerification(view), view); break;
+      case Command::Clear: Clear(view); break;
       case Command::Build:
-        // The built-in library is read at the first build, not by every run.
-        reports.build = RunBuild(fields, p, b, base.library ? *base.library : BuiltInPartsLibrary());
+        done = signoff_word(
+            command, [&] { return budget.Build(library()); },
+            [&] {
+              BuildRun run = RunBuild(view, p, b, library());
+              reports.build = std::move(run.report);
+              // core=auto snapped the core it chose: that snap's design is in the panel.
+              if (run.snap) ForgetWord(reports.setting_words, signoff::Param::rup_kohm);
+              if (run.snap && reports.snap) reports.snap = std::move(*run.snap);
+            });
         reports.build_used = true;
         break;
+      default: {
+        // The sign-off words work on the core in use, its Ae and grade.
+        p.SetAutos(AutosFor(b, library()));
+        const CoreArea area(view, CoreInUse(b, library(), reports.build));
+        if (command == Command::Check) {
+          done = signoff_word(command, one_word, [&] { reports.check = signoff::RunCheck(view, p); });
+        } else if (command == Command::Snap) {
+          done = signoff_word(command, one_word, [&] { reports.snap = signoff::RunSnap(view, p); });
+          if (reports.snap && !reports.snap->kept.empty()) ForgetWord(reports.setting_words, signoff::Param::rup_kohm);
+        } else {
+          done = signoff_word(
+              command, [&] { return budget.Tolerance(p[signoff::Param::mc_samples]); },
+              [&] { reports.tolerance = signoff::RunTolerance(view, p); });
+        }
+        break;
+      }
     }
+    if (Error* refused = ErrorOf(done)) return std::move(*refused);
   }
   return reports;
 }
@@ -90,6 +147,7 @@ std::vector<SettingText> ParameterTexts(const Reports& reports, NumberFormat for
   }
   // The texts are in the list's order, the sign-off's first.
   for (const SetSetting& word : reports.setting_words) {
+    if (SettingOf(word.key).IsBuild() && !reports.build_used) continue;  // a profile's, with no build
     texts[static_cast<std::size_t>(&SettingOf(word.key) - kSettings.data())].second = word.text;
   }
   return texts;

@@ -2,6 +2,8 @@
 // the reports of check, snap, tolerance and build that they ask for.
 #pragma once
 
+#include <cstdint>
+
 #include <optional>
 #include <vector>
 
@@ -21,6 +23,9 @@ struct ParameterSet {
   signoff::Parameters signoff;
   magnetics::BuildParameters build;
   bool build_given = false;  // a build parameter was set (a profile's)
+  // The settings a profile gave, as the words that set them: the texts
+  // stand for the values, as a word's do.
+  std::vector<SetSetting> given;
   // nullptr: the built-in library; else one that outlives the reports.
   const magnetics::PartsLibrary* library = nullptr;
 
@@ -52,10 +57,11 @@ struct Reports {
 };
 
 // Every sign-off parameter in table order with its text at the end: the
-// text of the last word that set it (a whole number as its exact integer
-// text, "1E4" as "10000"), the stock Rup that a later snap fitted, else the
-// value of base (a profile's, or the default) written as a number text. The
-// build parameters follow, the same way, when the build was used.
+// text of the last word or profile entry that set it, as it was given (a
+// whole number as its exact integer text, "1E4" as "10000"), the stock Rup
+// that a later snap fitted, else the default's value written as a number
+// text. The build parameters follow, the same way, when the build was used.
+// So every text reads back as the value it stands for.
 // Written, in the format, when asked for: only a saved design shows them.
 std::vector<SettingText> ParameterTexts(const Reports& reports, NumberFormat format);
 
@@ -63,8 +69,17 @@ std::vector<SettingText> ParameterTexts(const Reports& reports, NumberFormat for
 // (from base, then the words) do not fit together; its numbers in the format.
 Done CheckParameters(const std::vector<Action>& actions, const ParameterSet& base, NumberFormat format);
 
+// Whether a repeated sign-off or build word is answered from its last run
+// or worked out again (the measure that the first gives the same answers).
+enum class Repeats : std::uint8_t { FromTheirRun, WorkedOut };
+
 // Applies the actions left to right, starting from base; the texts are read
-// and written in the field set's format.
-Reports RunWords(FieldSet& fields, const std::vector<Action>& actions, const ParameterSet& base);
+// and written in the field set's format. A sign-off or build word whose
+// inputs (the texts, the parameters and the core in use) are as they were
+// when the same word last ran, and which left them so, is answered from
+// that run. The refusal, before any word runs or at the word that would
+// pass it, of a line beyond one of the bounds of work_bounds.hpp.
+Result<Reports> RunWords(FieldSet& fields, const std::vector<Action>& actions, const ParameterSet& base,
+                         Repeats repeated = Repeats::FromTheirRun);
 
 }  // namespace psr::app

@@ -4,7 +4,9 @@
 The lines: the sign-off on the defaults (design snap check tolerance, the
 default 10 000 draws, snap's first level holds a pass), the same on the 24 V
 0.5 A supply whose snap searches all three levels (its words from tests/data/
-signoff_specifications.json), the sign-off with the build, and snap alone:
+signoff_specifications.json), the sign-off with the build (core=auto) on
+the defaults and on a 12 V 3 A supply on which no core passes, so that
+core=auto designs on every core its window holds, and snap alone:
 design snap lines less design lines. Each workload is a --jsonl process of
 LINES equal lines; the builds take turns, round after round, on one core
 (PSR_BENCH_CPU, default 1), and the CPU time (user plus system) of each
@@ -44,12 +46,16 @@ WORKLOADS = {
     "sign-off, defaults": ["design", "snap", "check", "tolerance"],
     "sign-off, 24 V": supply_words("24 V 0.5 A") + ["design", "snap", "check", "tolerance"],
     "sign-off with build": ["design", "snap", "build", "check", "tolerance"],
+    # core=auto finds no core that passes (dcm fails at this Vor): it designs on every core the window holds.
+    "sign-off with build, 12 V 3 A": ["Vo=12", "Io=3", "Vf=0.7", "Vor=100", "Ae=52", "f=60", "efficiency=85", "design",
+                                      "snap", "build", "check", "tolerance"],
 }
 # Reported: a workload, or the difference of two.
 ROWS = [
     ("sign-off, defaults", None),
     ("sign-off, 24 V", None),
     ("sign-off with build", None),
+    ("sign-off with build, 12 V 3 A", None),
     ("snap alone (design snap - design)", ("design snap", "design")),
 ]
 

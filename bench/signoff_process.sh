@@ -5,8 +5,10 @@
 # and printing the fields; once on the defaults (snap's first search level
 # holds a pass) and once on a 24 V design whose snap searches all three
 # levels; and the sign-off with the transformer build (design snap build
-# check tolerance, core=auto over the whole parts library). The target: under
-# 20 ms per process. Each figure is given as wall
+# check tolerance, core=auto over the whole parts library), on the defaults
+# and on a 12 V 3 A supply on which no core passes, so that core=auto designs
+# on every core the area product does not refuse. The targets: under 20 ms
+# per process for the sign-off, 30 ms with the build. Each figure is given as wall
 # time and as CPU time (user + system) per process; on a machine shared with
 # other work the CPU time and the ratios to the baseline are the steadier.
 # Usage: bench/signoff_process.sh [RUNS]
@@ -36,12 +38,15 @@ baseline=$(measure design)
 signoff=$(measure design snap check tolerance mc_samples=10000)
 widest=$(measure "${volts24[@]}" design snap check tolerance mc_samples=10000)
 built=$(measure design snap build check tolerance mc_samples=10000)
+volts12=(Vo=12 Io=3 Vf=0.7 Vor=100 Ae=52 f=60 efficiency=85)
+every=$(measure "${volts12[@]}" design snap build check tolerance mc_samples=10000)
 report() {
-  awk -v n="$runs" -v s="$3" -v b="$baseline" -v words="$1" -v what="$2" 'BEGIN {
+  awk -v n="$runs" -v s="$3" -v b="$baseline" -v words="$1" -v what="$2" -v target="$4" 'BEGIN {
     split(s, x, " "); split(b, y, " ")
-    printf "psr-calc %s, %s: %.2f ms wall (%.2f x psr-calc design, %.2f ms), %.2f ms CPU (%.2f x, %.2f ms) per process on one core; target < 20 ms\n",
-           words, what, x[1] / n / 1e6, x[1] / y[1], y[1] / n / 1e6, x[2] / n, x[2] / y[2], y[2] / n }'
+    printf "psr-calc %s, %s: %.2f ms wall (%.2f x psr-calc design, %.2f ms), %.2f ms CPU (%.2f x, %.2f ms) per process on one core; target < %d ms\n",
+           words, what, x[1] / n / 1e6, x[1] / y[1], y[1] / n / 1e6, x[2] / n, x[2] / y[2], y[2] / n, target }'
 }
-report "design snap check tolerance" "defaults (search level 1)" "$signoff"
-report "design snap check tolerance" "24 V (search level 3)" "$widest"
-report "design snap build check tolerance" "defaults, core=auto" "$built"
+report "design snap check tolerance" "defaults (search level 1)" "$signoff" 20
+report "design snap check tolerance" "24 V (search level 3)" "$widest" 20
+report "design snap build check tolerance" "defaults, core=auto" "$built" 30
+report "design snap build check tolerance" "12 V 3 A, core=auto on every core its window holds" "$every" 30

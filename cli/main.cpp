@@ -59,6 +59,9 @@ constexpr const char* kUsage =
     "section for each sign-off report; in a\n"
     "text, backslash and control characters are written as \\\\, \\n, \\r, \\t\n"
     "and \\xHH. A calculation that stops says why in one line on standard error.\n"
+    "A sign-off or build word whose texts and parameters are as at its last run\n"
+    "is answered from that run; a line's words, sign-off runs, Monte Carlo draws\n"
+    "and build part pairs are bounded (see psr-calc(1)).\n"
     "\n"
     "Options:\n"
     "  --decimal-separator=C  the decimal separator, one ASCII character that is\n"
@@ -97,9 +100,9 @@ constexpr const char* kUsage =
     "                         \"stopped\" entry for each calculation that stopped\n"
     "  --max-line-bytes=N     with --jsonl: answer a longer line with an error\n"
     "                         without reading it (default 16777216)\n"
-    "  --max-file-bytes=N     refuse a design file, MAS file or profile that is\n"
-    "                         longer\n"
-    "                         (default 16777216)\n"
+    "  --max-file-bytes=N     refuse a design file, MAS file, profile or parts\n"
+    "                         library that is longer (default 16777216, at most\n"
+    "                         268435456)\n"
     "  --help                 print this help\n"
     "\n"
     "--design, --profile, --library, --mas, --save-design and --save-mas may each\n"
@@ -191,7 +194,9 @@ int Answer(const psr::cli::Options& o, const Start& start, std::ostream& out,
   const psr::Done consistent = psr::app::CheckParameters(start.actions, start.parameters, o.format);
   if (const psr::Error* error = ErrorOf(consistent)) return UsageError(error->message);
   psr::MemoryFieldSet fields(o.format);
-  const psr::app::Reports reports = psr::app::RunWords(fields, start.actions, start.parameters);
+  const psr::Result<psr::app::Reports> run = psr::app::RunWords(fields, start.actions, start.parameters);
+  if (const psr::Error* error = ErrorOf(run)) return UsageError(error->message);
+  const psr::app::Reports& reports = ValueOf(run);
   for (const psr::app::StoppedChain& chain : reports.stopped) std::cerr << "psr-calc: " << chain.message << '\n';
   if (start.mas && reports.build) {
     for (const std::string& note : psr::app::MasDifferences(*start.mas, *reports.build, o.format)) {

@@ -94,6 +94,10 @@ Done Take(int c, const char* value, Options& o, bool& max_line_bytes_given, bool
     case kMaxFileBytes: {
       const bool line = c == kMaxLineBytes;
       const std::optional<std::size_t> bytes = ByteCount(value);
+      if (!line && bytes && *bytes > app::kMaxFileBytesCeiling) {
+        return Error{std::string("bad file length '") + value + "': give a number of bytes from 1 to " +
+                     std::to_string(app::kMaxFileBytesCeiling) + ", as in --max-file-bytes=16777216"};
+      }
       if (!bytes) {
         return Error{std::string(line ? "bad line length '" : "bad file length '") + value +
                      "': give a number of bytes of at least 1, as in --" +

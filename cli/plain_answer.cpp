@@ -5,6 +5,7 @@
 #include "answer_json.hpp"
 #include "build_plain.hpp"
 #include "candidate_parts.hpp"
+#include "check_summary.hpp"
 #include "line_escape.hpp"
 #include "text_table.hpp"
 
@@ -40,12 +41,14 @@ std::string CheckLines(const CheckReport& report, const std::optional<magnetics:
   for (const signoff::CheckResult& r : report) {
     std::string verdict(signoff::VerdictName(r.verdict));
     if (!r.reason.empty()) verdict += ": " + r.reason;
+    if (r.stock)
+      verdict += " (stock " + std::string(signoff::KindName(r.stock->kind)) + " " + Text(r.stock->rating_v) + " V)";
     if (r.hint) verdict += "; hint: " + HintPhrase(*r.hint, Text);
     rows.push_back({std::string(signoff::CheckName(r.id)), r.value ? Text(*r.value) : "-",
                     r.limit ? Text(*r.limit) : "-", std::string(signoff::CheckUnit(r.id)), verdict});
   }
   if (build) AppendBuildCheckRows(rows, *build, Text.format);
-  return Aligned(rows);
+  return Aligned(rows) + "verdict: " + app::SummaryText(app::CountChecks(report, build)) + "\n";
 }
 
 std::string SnapLines(const SnapReport& report, const NumberTexts& Text) {

@@ -126,7 +126,7 @@ namespace setting_rows {
 // The unit that a setting's name ends in: "_pct" %, "_khz" kHz, "_kohm"
 // kOhm, ...; none for a name without one (a ratio, a count, a name).
 constexpr Unit UnitOfName(std::string_view name) {
-  constexpr std::array<std::pair<std::string_view, Unit>, 17> kEndings = {{
+  constexpr std::array<std::pair<std::string_view, Unit>, 18> kEndings = {{
       {"_pct", Unit::Percent},
       {"_hz", Unit::Hertz},
       {"_khz", Unit::Kilohertz},
@@ -134,6 +134,7 @@ constexpr Unit UnitOfName(std::string_view name) {
       {"_us", Unit::Microsecond},
       {"_ns", Unit::Nanosecond},
       {"_uf", Unit::Microfarad},
+      {"_pf", Unit::Picofarad},
       {"_g", Unit::Gauss},
       {"_v", Unit::Volt},
       {"_mv", Unit::Millivolt},
@@ -186,13 +187,14 @@ constexpr bool WordsAreWords(const Setting& s) {
   return s.rule != Rule::Choice || s.words.find(' ') != std::string_view::npos;
 }
 
-// A default in the form of its rule: a plain decimal for a number, one of
-// the words for a Choice, a name of its length for a name.
+// A default in the form of its rule: a plain decimal or one of its words
+// for a number, one of the words for a Choice, a name of its length for a
+// name.
 constexpr bool DefaultHasItsForm(const Setting& s) {
   switch (s.rule) {
     case Rule::PartName: return !s.default_text.empty() && s.default_text.size() <= kMaxNameBytes;
     case Rule::Choice: return WordIndex(s, s.default_text) >= 0;
-    default: return table_rows::IsPlainDecimal(s.default_text);
+    default: return table_rows::IsPlainDecimal(s.default_text) || WordIndex(s, s.default_text) >= 0;
   }
 }
 
@@ -204,13 +206,13 @@ constexpr bool RulesKeepTheirForms(const std::array<Row, N>& rows) {
   return true;
 }
 
-// Whether a table holds numbers only: no row has words or a rule for
-// names or words.
+// Whether a table holds numbers, each perhaps with words of its own (auto):
+// no row has a rule for names or for a Choice's words.
 template <typename Row, std::size_t N>
-constexpr bool NumbersOnly(const std::array<Row, N>& rows) {
+constexpr bool NumbersAndTheirWords(const std::array<Row, N>& rows) {
   for (const Row& row : rows) {
     const RuleKind kind = KindOf(row.setting.rule);
-    if (!row.setting.words.empty() || kind == RuleKind::Name || kind == RuleKind::Choice) return false;
+    if (kind == RuleKind::Name || kind == RuleKind::Choice) return false;
   }
   return true;
 }

@@ -15,7 +15,7 @@ namespace psr {
 // clang-format off
 enum class Unit : std::uint8_t {
   None, Percent, Volt, VoltAc, Millivolt, Ampere, Milliampere, Hertz, Kilohertz, Second, Millisecond,
-  Microsecond, Nanosecond, Microfarad, Gauss, Ohm, Milliohm, Kilohm, Millihenry, Millimetre, SquareMillimetre,
+  Microsecond, Nanosecond, Microfarad, Picofarad, Gauss, Ohm, Milliohm, Kilohm, Millihenry, Millimetre, SquareMillimetre,
   AmperePerSquareMillimetre, DegreeCelsius, Turns,
 };
 // clang-format on
@@ -44,6 +44,7 @@ inline constexpr std::array kUnitTable = std::to_array<UnitInfo>({
     {Unit::Microsecond, "us", "us", "µs"},
     {Unit::Nanosecond, "ns", "ns", "ns"},
     {Unit::Microfarad, "uF", "uF", "µF"},
+    {Unit::Picofarad, "pF", "pF", "pF"},
     {Unit::Gauss, "G", "Ts", "G"},
     {Unit::Ohm, "Ohm", "Ω", "Ω"},
     {Unit::Milliohm, "mOhm", "mOhm", "mΩ"},

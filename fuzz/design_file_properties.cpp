@@ -37,7 +37,8 @@ std::optional<std::string> IsJsonObject(std::string_view input, std::string_view
 // The file psr-calc saves after the design's words on the default fields.
 std::string Saved(const std::vector<app::Action>& actions, NumberFormat format) {
   MemoryFieldSet fields(format);
-  const app::Reports reports = app::RunWords(fields, actions, {});
+  // A design file's words are settings and texts alone, far within a line's bounds.
+  const app::Reports reports = ValueOf(app::RunWords(fields, actions, {}));
   return app::DesignAsJson(fields, app::ParameterTexts(reports, format));
 }
 
@@ -70,7 +71,10 @@ std::optional<std::string> CheckProfile(std::string_view input, std::string_view
   for (const signoff::ParamInfo& info : signoff::kParamTable) {
     const std::string name(info.setting.name);
     signoff::Parameters check;
-    if (ErrorOf(check.SetValue(info.key, p[info.key], {}))) return Failure(input, name + " breaks its rule");
+    // A number keeps to its rule; a word (auto) reads back as itself.
+    const Done kept =
+        p.IsAuto(info.key) ? check.Set(info.key, p.Text(info.key, {}), {}) : check.SetValue(info.key, p[info.key], {});
+    if (ErrorOf(kept)) return Failure(input, name + " breaks its rule");
     if (KindOf(info.setting.rule) == RuleKind::Whole) {
       signoff::Parameters back;
       if (ErrorOf(back.Set(info.key, p.Text(info.key, {}), {})) || back[info.key] != p[info.key]) {

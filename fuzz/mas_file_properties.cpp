@@ -50,7 +50,9 @@ std::optional<std::string> CheckTransformer(std::string_view input, const MasTra
   }
   actions.push_back(app::Command::Build);
   MemoryFieldSet fields;
-  const app::Reports reports = app::RunWords(fields, actions, base);
+  const Result<app::Reports> run = app::RunWords(fields, actions, base);
+  if (const Error* error = ErrorOf(run)) return Failure(input, "the build's words are refused: " + error->message);
+  const app::Reports& reports = ValueOf(run);
   const Result<std::string> document = app::MasDocument(fields, reports);
   if (ErrorOf(document)) return std::nullopt;  // no transformer built, or none in DCM
   const Result<MasTransformer> back = app::ReadMas(ValueOf(document), *base.library);

@@ -110,7 +110,8 @@ std::optional<std::string> ParseWords(std::string_view input, std::string_view r
       const Command command = std::get<Command>(action);
       if (CommandWord(command) != word) return Failure(input, "word \"" + Printable(word) + "\" is taken as a command");
       words.clears = words.clears || command == Command::Clear;
-      words.snaps = words.snaps || command == Command::Snap;
+      // A build with core=auto snaps on the core it chooses.
+      words.snaps = words.snaps || command == Command::Snap || command == Command::Build;
     }
     words.valid.push_back(word);
     words.actions.push_back(action);
@@ -189,17 +190,20 @@ std::string AnswerError(const std::string& answer) {
 }
 
 // The answer that words give: the fields and the reports asked for, or the
-// error when the sign-off parameters do not fit together.
+// error when the sign-off parameters do not fit together or the line passes
+// a bound of its work.
 std::string ExpectedAnswer(const std::vector<Action>& actions, NumberFormat format) {
-  const Done consistent = app::CheckParameters(actions, {}, format);
-  if (const Error* error = ErrorOf(consistent)) {
+  const auto error_line = [](const Error& error) {
     std::string line = "{\"error\": ";
-    app::AppendJsonString(line, error->message);
+    app::AppendJsonString(line, error.message);
     return line + "}";
-  }
+  };
+  const Done consistent = app::CheckParameters(actions, {}, format);
+  if (const Error* error = ErrorOf(consistent)) return error_line(*error);
   MemoryFieldSet fields(format);
-  const app::Reports reports = app::RunWords(fields, actions, {});
-  return app::AnswerAsJson(fields, reports);
+  const Result<app::Reports> reports = app::RunWords(fields, actions, {});
+  if (const Error* error = ErrorOf(reports)) return error_line(*error);
+  return app::AnswerAsJson(fields, ValueOf(reports));
 }
 
 // 4. The same words through the JSON Lines mode.

@@ -33,16 +33,4 @@ std::optional<TurnsRange> TurnsForGap(const Core& core, const Material& material
   return TurnsRange{static_cast<int>(low), static_cast<int>(high)};
 }
 
-WireCheck CheckWireMin(const std::vector<Winding>& windings, double wire_min_mm) {
-  WireCheck out{true, "", 0};
-  for (const Winding& w : windings) {
-    if (out.winding.empty() || w.wire->diameter_mm < out.diameter_mm) {
-      out.winding = w.name;
-      out.diameter_mm = w.wire->diameter_mm;
-    }
-  }
-  out.passes = out.winding.empty() || out.diameter_mm >= wire_min_mm;
-  return out;
-}
-
 }  // namespace psr::magnetics

@@ -1,5 +1,6 @@
 #include "build_parameters.hpp"
 
+#include <type_traits>
 #include <variant>
 
 namespace psr::magnetics {
@@ -45,10 +46,13 @@ void BuildParameters::Set(BuildParam p, const Value& value) {
         using Slot = std::remove_reference_t<decltype(slot)>;
         if constexpr (std::is_same_v<Slot, std::string>) {
           slot = std::get<std::string>(value);
+        } else if constexpr (std::is_same_v<Slot, std::optional<double>>) {
+          const double* number = std::get_if<double>(&value);
+          slot = number ? std::optional<double>(*number) : std::nullopt;
         } else if constexpr (std::is_same_v<Slot, bool>) {
           slot = WordIndexOf(p, value) == 0;
-        } else if constexpr (std::is_same_v<Slot, WindingOrder>) {
-          slot = static_cast<WindingOrder>(WordIndexOf(p, value));
+        } else if constexpr (std::is_enum_v<Slot>) {
+          slot = static_cast<Slot>(WordIndexOf(p, value));
         } else {
           slot = static_cast<Slot>(std::get<double>(value));
         }
@@ -63,9 +67,11 @@ Value BuildParameters::Get(BuildParam p) const {
         using Slot = std::remove_cvref_t<decltype(slot)>;
         if constexpr (std::is_same_v<Slot, std::string>) {
           return slot;
+        } else if constexpr (std::is_same_v<Slot, std::optional<double>>) {
+          return slot ? Value{*slot} : Value{std::string(WordAt(Info(p), 0))};
         } else if constexpr (std::is_same_v<Slot, bool>) {
           return std::string(WordAt(Info(p), slot ? 0 : 1));
-        } else if constexpr (std::is_same_v<Slot, WindingOrder>) {
+        } else if constexpr (std::is_enum_v<Slot>) {
           return std::string(WordAt(Info(p), static_cast<int>(slot)));
         } else {
           return static_cast<double>(slot);

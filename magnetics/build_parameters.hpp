@@ -12,6 +12,7 @@
 #include <string_view>
 #include <variant>
 
+#include "insulation.hpp"
 #include "number_format.hpp"
 #include "result.hpp"
 #include "settings.hpp"
@@ -20,14 +21,15 @@ namespace psr::magnetics {
 
 // clang-format off
 enum class BuildParam : std::uint8_t {
-  core, material, j_a_mm2, fill_max_pct, ku_max_pct, margin_mm, secondary_wire, order, tape_mm,
-  tapes_between, leakage_pct, temp_ambient_c, temp_rise_max_c, rds_on_ohm, vf_bridge_v, ripple_mv,
-  esr_mohm, aux_ma,
+  core, material, j_a_mm2, fill_max_pct, ku_max_pct, wire_min_mm, gap_min_mm, margin_mm, secondary_wire, order,
+  tape_mm, tapes_between, leakage_pct, pollution_degree, material_group, temp_ambient_c, temp_rise_max_c,
+  rds_on_ohm, coss_pf, vf_bridge_v, ripple_mv, esr_mohm, cout_max_count, aux_ma,
 };
 // clang-format on
 inline constexpr int kBuildParamCount = static_cast<int>(BuildParam::aux_ma) + 1;
 
-enum class WindingOrder : std::uint8_t { Split, Simple };  // in the order of the words of order
+enum class WindingOrder : std::uint8_t { Split, Simple };       // in the order of the words of order
+enum class PollutionDegree : std::uint8_t { One, Two, Three };  // of pollution_degree; MaterialGroup of material_group
 
 // The build parameters as values, starting from the table's defaults.
 struct BuildParameters {
@@ -38,18 +40,24 @@ struct BuildParameters {
   double j_a_mm2;
   double fill_max_pct;
   double ku_max_pct;
+  double wire_min_mm;
+  double gap_min_mm;
   double margin_mm;
   bool secondary_tiw;  // secondary_wire is its first word, tiw
   WindingOrder order;
   double tape_mm;
   int tapes_between;
-  double leakage_pct;
+  std::optional<double> leakage_pct;  // nothing: auto, from the winding stack
+  PollutionDegree pollution_degree;
+  MaterialGroup material_group;
   double temp_ambient_c;
   double temp_rise_max_c;
   double rds_on_ohm;
+  double coss_pf;
   double vf_bridge_v;
   double ripple_mv;
   double esr_mohm;
+  int cout_max_count;
   double aux_ma;
 
   // Reads the text as ReadSetting does and sets the parameter when it
@@ -66,10 +74,12 @@ struct BuildParameters {
 };
 
 // The member that holds a parameter's value: a name's text, a number, a
-// whole number, or a choice (a bool holds two words, the first as true; an
-// enum its words in order).
-using BuildMember = std::variant<std::string BuildParameters::*, double BuildParameters::*, int BuildParameters::*,
-                                 bool BuildParameters::*, WindingOrder BuildParameters::*>;
+// number or its word (nothing for auto), a whole number, or a choice (a
+// bool holds two words, the first as true; an enum its words in order).
+using BuildMember =
+    std::variant<std::string BuildParameters::*, double BuildParameters::*, std::optional<double> BuildParameters::*,
+                 int BuildParameters::*, bool BuildParameters::*, WindingOrder BuildParameters::*,
+                 PollutionDegree BuildParameters::*, MaterialGroup BuildParameters::*>;
 
 struct BuildParamInfo {
   BuildParam key;
@@ -77,32 +87,48 @@ struct BuildParamInfo {
   BuildMember member;
 };
 
+// Where the defaults come from: fill_max_pct 85, makers ask for a winding
+// height of at most 85 to 90 % of the bobbin's; wire_min_mm 0.127 (36 AWG),
+// nothing thinner in makers' winding guides; gap_min_mm 0.1, a ground gap
+// shorter than that does not hold its tolerance (makers' gapping guides;
+// Power Integrations AN-18 (7/96) p. 12 already avoids gaps below
+// 0.051 mm); coss_pf 30, the output capacitance of a small off-line switch
+// with its winding's; esr_mohm 10, one low-ESR polymer capacitor of the size
+// a charger's output takes (a designer's figure, not one part's);
+// cout_max_count 3, more is a bank no board of this size wants.
 // clang-format off
 inline constexpr std::array<BuildParamInfo, kBuildParamCount> kBuildParamTable = {{
-    {BuildParam::core, {"core", "auto", Unit::None, "core shape from the parts library; auto: the smallest by volume that fits", Rule::PartName}, &BuildParameters::core},
+    {BuildParam::core, {"core", "auto", Unit::None, "core shape from the parts library; auto: the design made again on every core that can hold the windings, the smallest by volume on which every check passes", Rule::PartName}, &BuildParameters::core},
     {BuildParam::material, {"material", "first", Unit::None, "ferrite grade from the parts library; first: the library's first", Rule::PartName}, &BuildParameters::material},
     {BuildParam::j_a_mm2, {"j_a_mm2", "6", Unit::AmperePerSquareMillimetre, "RMS current density of the windings", Rule::Positive}, &BuildParameters::j_a_mm2},
-    {BuildParam::fill_max_pct, {"fill_max_pct", "100", Unit::Percent, "winding height allowed, share of the bobbin height", Rule::Share}, &BuildParameters::fill_max_pct},
+    {BuildParam::fill_max_pct, {"fill_max_pct", "85", Unit::Percent, "winding height allowed, share of the bobbin height", Rule::Share}, &BuildParameters::fill_max_pct},
     {BuildParam::ku_max_pct, {"ku_max_pct", "30", Unit::Percent, "copper area allowed, share of the window area", Rule::Share}, &BuildParameters::ku_max_pct},
+    {BuildParam::wire_min_mm, {"wire_min_mm", "0.127", Unit::Millimetre, "thinnest wire a winding may take (36 AWG)", Rule::NonNegative}, &BuildParameters::wire_min_mm},
+    {BuildParam::gap_min_mm, {"gap_min_mm", "0.1", Unit::Millimetre, "shortest centre-leg gap that holds its tolerance", Rule::NonNegative}, &BuildParameters::gap_min_mm},
     {BuildParam::margin_mm, {"margin_mm", "0", Unit::Millimetre, "creepage margin at each end of the winding breadth", Rule::NonNegative}, &BuildParameters::margin_mm},
     {BuildParam::secondary_wire, {"secondary_wire", "tiw", Unit::None, "secondary wire: tiw (triple-insulated) or enamel", Rule::Choice, "tiw enamel"}, &BuildParameters::secondary_tiw},
     {BuildParam::order, {"order", "split", Unit::None, "winding order: split (half primary, secondary, auxiliary, half primary) or simple (primary, secondary, auxiliary)", Rule::Choice, "split simple"}, &BuildParameters::order},
     {BuildParam::tape_mm, {"tape_mm", "0.05", Unit::Millimetre, "thickness of one layer of insulating tape", Rule::NonNegative}, &BuildParameters::tape_mm},
     {BuildParam::tapes_between, {"tapes_between", "1", Unit::None, "layers of tape after each winding", Rule::Layers}, &BuildParameters::tapes_between},
-    {BuildParam::leakage_pct, {"leakage_pct", "1.5", Unit::Percent, "leakage inductance, share of Lp", Rule::Share}, &BuildParameters::leakage_pct},
+    {BuildParam::leakage_pct, {"leakage_pct", "auto", Unit::Percent, "leakage inductance, share of Lp; auto: from the winding stack", Rule::Share, "auto"}, &BuildParameters::leakage_pct},
+    {BuildParam::pollution_degree, {"pollution_degree", "2", Unit::None, "pollution degree of the insulation's surroundings (IEC 62368-1)", Rule::Choice, "1 2 3"}, &BuildParameters::pollution_degree},
+    {BuildParam::material_group, {"material_group", "IIIb", Unit::None, "material group of the bobbin and tape by tracking index (IEC 62368-1)", Rule::Choice, "I II IIIa IIIb"}, &BuildParameters::material_group},
     {BuildParam::temp_ambient_c, {"temp_ambient_c", "40", Unit::DegreeCelsius, "ambient temperature around the transformer", Rule::Temperature}, &BuildParameters::temp_ambient_c},
     {BuildParam::temp_rise_max_c, {"temp_rise_max_c", "45", Unit::DegreeCelsius, "temperature rise allowed", Rule::Positive}, &BuildParameters::temp_rise_max_c},
     {BuildParam::rds_on_ohm, {"rds_on_ohm", "4", Unit::Ohm, "switch on-resistance, hot", Rule::NonNegative}, &BuildParameters::rds_on_ohm},
+    {BuildParam::coss_pf, {"coss_pf", "30", Unit::Picofarad, "capacitance at the drain (the switch's output capacitance and the primary winding's own), charged again at each turn-on", Rule::NonNegative}, &BuildParameters::coss_pf},
     {BuildParam::vf_bridge_v, {"vf_bridge_v", "0.9", Unit::Volt, "forward drop of one bridge diode", Rule::NonNegative}, &BuildParameters::vf_bridge_v},
     {BuildParam::ripple_mv, {"ripple_mv", "100", Unit::Millivolt, "output voltage ripple allowed, peak to peak", Rule::Positive}, &BuildParameters::ripple_mv},
-    {BuildParam::esr_mohm, {"esr_mohm", "30", Unit::Milliohm, "equivalent series resistance of the output capacitor", Rule::NonNegative}, &BuildParameters::esr_mohm},
+    {BuildParam::esr_mohm, {"esr_mohm", "10", Unit::Milliohm, "equivalent series resistance of one output capacitor", Rule::NonNegative}, &BuildParameters::esr_mohm},
+    {BuildParam::cout_max_count, {"cout_max_count", "3", Unit::None, "most output capacitors in parallel", Rule::Count}, &BuildParameters::cout_max_count},
     {BuildParam::aux_ma, {"aux_ma", "3", Unit::Milliampere, "mean current the auxiliary winding supplies to the controller", Rule::NonNegative}, &BuildParameters::aux_ma},
 }};
 // clang-format on
 
 namespace build_table {
 // Whether each member holds what its rule reads: a name's text, a number
-// (without words), or a choice, two words for a bool.
+// (optional when the rule takes a word), a whole number, or a choice, two
+// words for a bool.
 constexpr bool MembersHoldTheirRules() {
   for (const BuildParamInfo& row : kBuildParamTable) {
     const Setting& s = row.setting;
@@ -112,11 +138,11 @@ constexpr bool MembersHoldTheirRules() {
         if (held != 0) return false;
         break;
       case RuleKind::Choice:
-        if (held == 3 ? WordAt(s, 1).empty() || !WordAt(s, 2).empty() : held != 4) return false;
+        if (held == 4 ? WordAt(s, 1).empty() || !WordAt(s, 2).empty() : held < 5) return false;
         break;
       case RuleKind::Number:
       case RuleKind::Whole:
-        if ((held != 1 && held != 2) || !s.words.empty()) return false;
+        if (s.words.empty() ? held != 1 && held != 3 : held != 2) return false;
         break;
     }
   }

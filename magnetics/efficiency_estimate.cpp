@@ -6,9 +6,26 @@
 
 namespace psr::magnetics {
 
-WindingAc WindingAcOf(const Winding& w, double usable_breadth_mm) {
-  const double porosity = ((w.turns_per_layer * w.strands) * w.wire->diameter_mm) / usable_breadth_mm;
-  return {w.rdc_mohm / 1000, w.wire->diameter_mm, porosity, w.layers};
+WindingAc WindingAcOf(const Winding& w) { return {w.rdc_mohm / 1000, w.wire->diameter_mm, w.porosity, w.field_layers}; }
+
+std::vector<HarmonicLoss> WindingLosses(const DesignFigures& d, const BuiltTransformer& t, double aux_ma,
+                                        const OperatingPoint& op) {
+  const double is_pk = op.ipk_a * (d.np / d.ns);
+  const double ia_pk = (2 * ((aux_ma / 1000) * op.period_s)) / op.t_dm_s;
+  const double skin_mm = SkinDepth_mm(1 / op.period_s);
+  std::vector<HarmonicLoss> losses;
+  for (const Winding& w : t.windings) {
+    const bool primary = w.name.front() == 'P';
+    const RampPulse current = primary ? RampPulse{op.period_s, op.t_on_s, 0, op.ipk_a}
+                                      : RampPulse{op.period_s, op.t_dm_s, w.name == "S" ? is_pk : ia_pk, 0};
+    losses.push_back(HarmonicCopperLoss(current, WindingAcOf(w), skin_mm));
+  }
+  return losses;
+}
+
+double CoreLossAt_mw(const DesignFigures& d, const BuiltTransformer& t, const OperatingPoint& op) {
+  const double flux_swing_mt = ((d.lp_h * op.ipk_a) / (d.np * (t.core->ae_mm2 * 1e-6))) * 1000;
+  return CoreLoss_mw(*t.core, t.material->steinmetz, (1 / op.period_s) / 1000, flux_swing_mt);
 }
 
 EfficiencyEstimate EstimateAt(const DesignFigures& d, const BuiltTransformer& t, const LossParameters& p,
@@ -16,35 +33,23 @@ EfficiencyEstimate EstimateAt(const DesignFigures& d, const BuiltTransformer& t,
   EfficiencyEstimate e;
   e.point = op;
   const double f_hz = 1 / op.period_s;
-  // 1. Each winding's current: the primary's ramp up in tON, the
-  //    secondary's and the auxiliary's down in tDM (the auxiliary delivering
-  //    its mean current as a triangle there), each at its harmonics.
-  const double is_pk = op.ipk_a * (d.np / d.ns);
-  const double ia_pk = (2 * ((p.aux_ma / 1000) * op.period_s)) / op.t_dm_s;
-  const double skin_mm = SkinDepth_mm(f_hz);
+  // 1. Each winding's copper over the harmonics of its current.
+  e.windings = WindingLosses(d, t, p.aux_ma, op);
   double copper_mw = 0;
-  for (const Winding& w : t.windings) {
-    const bool primary = w.name.front() == 'P';
-    const RampPulse current = primary ? RampPulse{op.period_s, op.t_on_s, 0, op.ipk_a}
-                                      : RampPulse{op.period_s, op.t_dm_s, w.name == "S" ? is_pk : ia_pk, 0};
-    const HarmonicLoss h = HarmonicCopperLoss(current, WindingAcOf(w, t.usable_breadth_mm), skin_mm);
-    copper_mw = copper_mw + h.loss_w * 1000;
-    e.windings.push_back(h);
-  }
+  for (const HarmonicLoss& h : e.windings) copper_mw = copper_mw + h.loss_w * 1000;
   // 2. The core at this point's swing, the clamp, the output diode, the
   //    primary's conduction in the sense resistor and the switch.
-  const double flux_swing_mt = ((d.lp_h * op.ipk_a) / (d.np * (t.core->ae_mm2 * 1e-6))) * 1000;
   const double clamp_v = d.clamp_ratio * d.vor_v;
   const double ip_rms2 = (op.ipk_a * op.ipk_a) * ((op.t_on_s / op.period_s) / 3);
   e.turn_on_v = TurnOnVoltage_v(op.vb_v, d.vor_v, p.turn_on);
   e.losses = {
       {"copper", copper_mw},
-      {"core", CoreLoss_mw(*t.core, t.material->steinmetz, f_hz / 1000, flux_swing_mt)},
+      {"core", CoreLossAt_mw(d, t, op)},
       {"clamp", ClampLoss_w(t.leakage_h, op.ipk_a, f_hz, clamp_v, d.vor_v) * 1000},
       {"output_diode", (d.vf_v * d.io_a) * 1000},
       {"sense_resistor", (d.rs_ohm * ip_rms2) * 1000},
       {"switch", (p.rds_on_ohm * ip_rms2) * 1000},
-      {"switch_turn_on", TurnOnLoss_w(p.coss_pf + p.c_winding_pf, e.turn_on_v, f_hz) * 1000},
+      {"switch_turn_on", TurnOnLoss_w(p.capacitance_pf, e.turn_on_v, f_hz) * 1000},
       {"controller", ControllerSupplyLoss_w(p.aux_ma, p.vdd_v) * 1000},
   };
   // 3. The bridge: its two diodes carry the mean input current Pin / VB,
@@ -66,13 +71,17 @@ EfficiencyEstimate EstimateAt(const DesignFigures& d, const BuiltTransformer& t,
   return e;
 }
 
+const EfficiencyEstimate& LowerEstimate(const EfficiencyEstimate& a, const EfficiencyEstimate& b) {
+  if (!a.reason.empty()) return a;
+  return !b.reason.empty() || b.efficiency_pct < a.efficiency_pct ? b : a;
+}
+
 EfficiencyEstimate LowestEstimate(const DesignFigures& d, const BuiltTransformer& t, const LossParameters& p,
                                   const std::vector<OperatingPoint>& points) {
-  // A point where no estimate can be made is the answer: nothing is claimed.
   EfficiencyEstimate lowest = EstimateAt(d, t, p, points.front());
   for (std::size_t k = 1; k < points.size() && lowest.reason.empty(); ++k) {
     EfficiencyEstimate e = EstimateAt(d, t, p, points[k]);
-    if (!e.reason.empty() || e.efficiency_pct < lowest.efficiency_pct) lowest = std::move(e);
+    if (&LowerEstimate(lowest, e) == &e) lowest = std::move(e);
   }
   return lowest;
 }

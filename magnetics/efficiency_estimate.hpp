@@ -17,21 +17,13 @@
 
 namespace psr::magnetics {
 
-// The constant-current point at one bulk voltage.
-struct OperatingPoint {
-  double vb_v;
-  double ipk_a;
-  double period_s, t_on_s, t_dm_s;
-};
-
 // The parts around the transformer that the losses depend on.
 struct LossParameters {
   double rds_on_ohm;
   double vf_bridge_v;
-  double coss_pf;       // the switch's output capacitance
-  double c_winding_pf;  // the primary winding's own capacitance
-  double aux_ma;        // the controller's mean supply current
-  double vdd_v;         // its supply voltage
+  double capacitance_pf;  // at the drain: the switch's output capacitance with the primary winding's own
+  double aux_ma;          // the controller's mean supply current
+  double vdd_v;           // its supply voltage
   TurnOn turn_on = TurnOn::Unsynchronised;
 };
 
@@ -41,8 +33,7 @@ struct LossParameters {
 struct BuiltTransformer {
   const Core* core;
   const Material* material;
-  std::vector<Winding> windings;
-  double usable_breadth_mm;  // the breadth between the margins
+  const std::vector<Winding>& windings;
   double leakage_h;
 };
 
@@ -58,10 +49,24 @@ struct EfficiencyEstimate {
 };
 
 // Dowell's view of one of the build's windings.
-WindingAc WindingAcOf(const Winding& w, double usable_breadth_mm);
+WindingAc WindingAcOf(const Winding& w);
+
+// The copper loss of each winding (in the transformer's order) over the
+// harmonics of its own current at the operating point: the primary's ramp
+// up in tON, the secondary's and the auxiliary's down in tDM, the auxiliary
+// delivering aux_ma as a triangle there.
+std::vector<HarmonicLoss> WindingLosses(const DesignFigures& d, const BuiltTransformer& t, double aux_ma,
+                                        const OperatingPoint& point);
+
+// The core loss at the operating point's flux swing on the transformer's core, in mW.
+double CoreLossAt_mw(const DesignFigures& d, const BuiltTransformer& t, const OperatingPoint& point);
 
 EfficiencyEstimate EstimateAt(const DesignFigures& d, const BuiltTransformer& t, const LossParameters& p,
                               const OperatingPoint& point);
+
+// The lower of two estimates, the first of equal ones; one that cannot be
+// made is the answer (nothing is claimed).
+const EfficiencyEstimate& LowerEstimate(const EfficiencyEstimate& a, const EfficiencyEstimate& b);
 
 // The estimate at each point, and the lowest of them (the first of equal
 // ones); the points must not be empty.

@@ -58,7 +58,7 @@ double Harmonic2(const Pulse& p, int n) {
 // which cost one exponential and one sine-cosine, where the series would
 // take some 2D terms.
 constexpr double kSeriesBelow = 2;
-double DowellOf(double d, int layers) {
+double DowellOf(double d, double layers) {
   const double m = layers;
   const double proximity_weight = (2 * (m * m - 1)) / 3;
   if (!(d > 0)) return 1.0;  // no eddy currents in a wire of no diameter
@@ -125,8 +125,9 @@ Tail TailAbove(const Pulse& p, const WindingAc& w, double d1, int n) {
   }
   // 3. The asymptote (K D - 1) J^2 / (2 pi^2 k^2) and its error: Dowell's
   //    ratios off 1, the two jumps' cross term, the slope, the integrals.
-  const double spread =
-      kSkinRatioSpread * Exp(-2 * d_next) + (((2 * (m * m - 1)) / 3) * kProximityRatioSpread) * Exp(-d_next);
+  // (A half layer's proximity weight is negative: its size bounds the error.)
+  const double proximity_weight = std::fabs((2 * (m * m - 1)) / 3);
+  const double spread = kSkinRatioSpread * Exp(-2 * d_next) + (proximity_weight * kProximityRatioSpread) * Exp(-d_next);
   const double estimate = jump2 / (2 * pi2) * ((k * d1) * z32 - z2);
   const double bound = spread * d1 * ((jump_sum * jump_sum) / (2 * pi2) * z32) + (cross / pi2) * ((k * d1) * z32 + z2) +
                        ((k + spread) * d1) * slope_part +

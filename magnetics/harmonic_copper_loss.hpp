@@ -31,7 +31,7 @@ struct WindingAc {
   double rdc_ohm;
   double diameter_mm;
   double porosity;
-  int layers;
+  double layers;  // Dowell's m, the layers its field rises over
 };
 
 inline constexpr double kHarmonicLossAccuracy = 1e-3;

@@ -4,9 +4,14 @@
 // the electric strength (hi-pot) test the standard gives for that and the
 // mains, and what would make it reinforced.
 //
-// 1. Working voltage (5.4.1.8.1). The secondary is accessible and so taken as
-//    earthed (a); the primary circuit hangs on the mains, whose neutral is
-//    earthed, and its return follows the lower line through the bridge,
+// 1. Working voltage (5.4.1.8.1). Between two windings it is the highest
+//    voltage between any two of their points (c), with the supply at the
+//    rated voltage or the one within the rated range that gives the highest
+//    (f): the design's highest mains voltage is taken, which with a +10 %
+//    design margin on a 240 V rating overstates it, on the safe side. The
+//    secondary is accessible and so taken as earthed (a); the primary
+//    circuit hangs on the mains, whose neutral is earthed, and its return
+//    follows the lower line through the bridge,
 //    v_ret = min(v_L, 0): mean -Vm/pi, mean square Vm^2/4. The drain end of
 //    the primary is the winding's highest point: v_d = 0 in tON, VB + Vor in
 //    tDM, then ringing about VB with amplitude up to Vor (taken undamped,
@@ -26,13 +31,14 @@
 //    and the basic distances make basic insulation.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace psr::magnetics {
 
-enum class MaterialGroup { I, II, IIIa, IIIb };
+enum class MaterialGroup : std::uint8_t { I, II, IIIa, IIIb };  // in the order of the words of material_group
 enum class InsulationGrade { Functional, Basic, Reinforced };
 
 // The rows read from data/insulation_iec62368.json, each table in rising

@@ -1,35 +1,45 @@
-// The build's steps after the gap: the currents of each winding, its wire,
-// how the windings fill the window, their copper loss, the core loss and the
-// temperature rise; then the clamp, the output capacitor and the estimate of
-// the efficiency with every loss term.
+// The build's steps after the windings are laid: the leakage inductance, the
+// efficiency estimate at low and at high line with every loss term (the
+// windings' copper over their harmonics at low line is theirs), the
+// temperature rise, the clamp and the output capacitor bank, with the checks
+// temp_rise, output_cap and efficiency.
 #pragma once
 
-#include <optional>
-#include <string>
-
 #include "build.hpp"
+#include "efficiency_estimate.hpp"
+#include "winding_fit.hpp"
 
 namespace psr::magnetics {
 
 // Lp is measured at this frequency (a common bridge setting for ferrite
 // transformers of this power range).
 inline constexpr double kLpTestKhz = 10;
-// Electric strength test between primary and secondary for reinforced
-// insulation on mains up to 300 V rms, 60 s (IEC 62368-1:2018, table 26).
-inline constexpr double kHipotReinforcedVrms = 3000;
 
-// Steps 3 to 6 into r: the windings with their currents, wires, layers and
-// losses, the fill and ku, the core loss and the temperature rise, with the
-// checks fill, ku and temp_rise. The reason when a winding cannot be made of
-// the library's wires.
-std::optional<std::string> LayAndLoseWindings(const DesignFigures& d, const BuildParameters& p, const PartsLibrary& lib,
-                                              const Core& core, const Material& material, NumberFormat format,
-                                              BuildReport& r);
+// The leakage inductance: leakage_pct of Lp, or for auto the winding
+// stack's (leakage.hpp), in H.
+double LeakageOf(const DesignFigures& d, const BuildParameters& p, const WindingFit& fit, const Core& core);
 
-// Steps 7 and 8 into r: the clamp, the output capacitor, the loss terms, the
-// input power and the efficiency estimate with its check.
-// Numbers in notes are written in the format.
-void EstimateAroundTheTransformer(const DesignFigures& d, const BuildParameters& p, NumberFormat format,
-                                  BuildReport& r);
+// The losses at an operating point that the temperature rise takes: each
+// winding's over its harmonics and the core's.
+struct TransformerLoss {
+  std::vector<HarmonicLoss> windings;
+  double copper_mw;
+  double core_mw;
+};
+TransformerLoss TransformerLossAt(const DesignFigures& d, const BuildParameters& p, const BuiltTransformer& t,
+                                  const OperatingPoint& point);
+
+// The temperature rise of a transformer that loses loss_mw through its
+// outer surface, in degC.
+double TemperatureRise_c(double loss_mw, const Core& core);
+
+// The steps into r: the windings' losses, the temperature rise, the clamp,
+// the output bank and the estimate; and their checks. Numbers in notes are
+// written in the format.
+struct LossChecks {
+  BuildCheck temp_rise, output_cap, efficiency;
+};
+LossChecks AddLosses(const DesignFigures& d, const BuildParameters& p, const WindingFit& fit, NumberFormat format,
+                     BuildReport& r);
 
 }  // namespace psr::magnetics

@@ -13,7 +13,6 @@
 namespace psr::magnetics {
 
 inline constexpr double kEsrShareOfRipple = 0.5;
-inline constexpr int kCoutMaxCount = 3;  // the default of cout_max_count: more is a bank no board wants
 
 struct OutputBankInputs {
   double io_a;

@@ -44,8 +44,8 @@ struct Steinmetz {
 
 struct Material {
   std::string name;
-  double mu_i;          // initial permeability
-  double bsat_100c_mt;  // saturation flux density at 100 degC
+  double mu_i;                         // initial permeability
+  std::optional<double> bsat_100c_mt;  // saturation flux density at 100 degC; nothing where none is published
   Steinmetz steinmetz;
   std::string source;
 };

@@ -23,13 +23,14 @@ double SkinDepth_mm(double f_hz) {
   return std::sqrt(CopperResistivity100_ohm_m() / ((kPi * f_hz) * kMu0_h_per_m)) * 1000;
 }
 
-std::optional<WireChoice> ChooseWire(const std::vector<Wire>& wires, WireKind kind, double area_mm2, double skin_mm) {
+std::optional<WireChoice> ChooseWire(const std::vector<Wire>& wires, WireKind kind, double area_mm2, double skin_mm,
+                                     double min_mm) {
   const double thickest_mm = 2 * skin_mm;
   const Wire* single = nullptr;   // the thinnest with the whole area, within the limit
   const Wire* bundled = nullptr;  // the thickest within the limit
   const Wire* thinnest = nullptr;
   for (const Wire& w : wires) {
-    if (w.kind != kind) continue;
+    if (w.kind != kind || w.diameter_mm < min_mm) continue;
     if (!thinnest || w.diameter_mm < thinnest->diameter_mm) thinnest = &w;
     if (w.diameter_mm > thickest_mm) continue;
     if (!bundled || w.diameter_mm > bundled->diameter_mm) bundled = &w;
@@ -68,7 +69,7 @@ double DowellArgument(double diameter_mm, double skin_mm, double porosity) {
   return (shape * (diameter_mm / skin_mm)) * std::sqrt(porosity);
 }
 
-double DowellFactor(double diameter_mm, double skin_mm, double porosity, int layers) {
+double DowellFactor(double diameter_mm, double skin_mm, double porosity, double layers) {
   const double d = DowellArgument(diameter_mm, skin_mm, porosity);
   if (!(d > 0)) return 1.0;
   // Past the series' limit both ratios are 1 to the last bit.

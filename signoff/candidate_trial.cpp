@@ -101,9 +101,9 @@ bool CandidateTrial::Try(TriedCandidate& tried) {
   if (!cc.value) c.not_computed.emplace_back("cc_error_pct", cc.reason);
   c.vo_error_pct = vo.value;
   if (!vo.value) c.not_computed.emplace_back("vo_error_pct", vo.reason);
-  if (flux.value) {
+  if (flux.value && flux.limit) {
     // Beyond the double range for a limit near 0: no margin to show.
-    const double margin_pct = (p_[Param::b_max_g] - *flux.value) / p_[Param::b_max_g] * 100;
+    const double margin_pct = (*flux.limit - *flux.value) / *flux.limit * 100;
     if (std::isfinite(margin_pct)) {
       c.flux_margin_pct = margin_pct;
     } else {

@@ -26,6 +26,9 @@ class Figures {
   double operator()(F f) const { return in_(f); }
   double operator[](Param q) const { return p_[q]; }
   double Fraction(Param q) const { return p_.Fraction(q); }
+  bool IsAuto(Param q) const { return p_.IsAuto(q); }
+  std::optional<double> FluxLimit_G() const { return p_.FluxLimit_G(); }
+  const StockRatings* Stock() const { return p_.Autos().stock; }
 
   // Worked out once: the checks ask for it again and again.
   BulkVoltage Bulk() const {
@@ -74,11 +77,20 @@ class Figures {
   mutable std::optional<std::variant<BulkVoltage, NotComputed>> bulk_;
 };
 
-// A check's value against its limit.
+// A check's value against its limit, and the stock rating auto took.
 struct Measured {
   double value;
   double limit;
   bool pass;
+  std::optional<RatingChoice> stock = std::nullopt;
+};
+
+// A limit that a setting holding auto stands for and that is not known (no
+// saturation figure, no stock ratings): the check is not checked, its value
+// given when it was worked out.
+struct UnknownLimit {
+  std::optional<double> value;
+  std::string reason;
 };
 // How a check's figure is worked out; throws NotComputed when an input is missing.
 using Measure = Measured (*)(const Figures&);
@@ -110,14 +122,39 @@ Measured Flux(const Figures& x) {
   const double lp_hi_mh = x(F::zLp) * (1 + x.Fraction(Param::lp_tol_pct));
   const double vb = x.VBmax();
   const double np_ae = x(F::zNp) * x(F::Ae);
-  return AtMost(Finite(PeakFlux_G(lp_hi_mh, ipk_hi, vb, x.d(), np_ae), "B"), x[Param::b_max_g]);
+  const double flux_g = Finite(PeakFlux_G(lp_hi_mh, ipk_hi, vb, x.d(), np_ae), "B");
+  const std::optional<double> limit = x.FluxLimit_G();
+  if (!limit) throw UnknownLimit{flux_g, "b_max_g is auto and the grade has no Bsat figure"};
+  return AtMost(flux_g, *limit);
+}
+
+constexpr RatedPart kSwitch{Param::vds_rating_v, Param::vds_derating_pct, kSwitchKinds};
+constexpr RatedPart kOutputDiode{Param::vod_rating_v, Param::diode_derating_pct, kOutputDiodeKinds};
+constexpr RatedPart kSupplyDiode{Param::vccd_rating_v, Param::diode_derating_pct, kSupplyDiodeKinds};
+
+// The stress against its part's rating with the derating: the number set,
+// or for auto the lowest stock rating that holds it (the highest of the
+// kinds when none does, so that the check fails against it).
+Measured Rated(const Figures& x, const RatedPart& part, double stress_v) {
+  const double derating_pct = x[part.derating];
+  if (!x.IsAuto(part.rating)) return AtMost(stress_v, x[part.rating] * derating_pct / 100);
+  const std::string name(Info(part.rating).name);
+  const StockRatings* stock = x.Stock();
+  if (!stock) throw UnknownLimit{stress_v, name + " is auto and there are no stock ratings to choose from"};
+  if (const std::optional<RatingChoice> chosen = ChooseRating(*stock, part.kinds, stress_v, derating_pct)) {
+    Measured m = AtMost(stress_v, chosen->rating_v * derating_pct / 100);
+    m.stock = chosen;
+    return m;
+  }
+  const std::optional<RatingChoice> highest = HighestRating(*stock, part.kinds);
+  if (!highest) throw UnknownLimit{stress_v, name + " is auto and the stock list has no rating of this part"};
+  return AtMost(stress_v, highest->rating_v * derating_pct / 100);
 }
 
 // The switch voltage at the clamp, at high line.
 Measured SwitchVoltage(const Figures& x) {
   const double vb = x.VBmax();
-  return AtMost(ClampVoltage_V(vb, x[Param::clamp_ratio], x(F::zVor)),
-                x[Param::vds_rating_v] * x[Param::vds_derating_pct] / 100);
+  return Rated(x, kSwitch, ClampVoltage_V(vb, x[Param::clamp_ratio], x(F::zVor)));
 }
 
 // At minimum load: the on-time at high line, the demagnetisation time.
@@ -150,7 +187,8 @@ Measured Vo(const Figures& x) {
 
 // One row per check: its name and unit, whether its failure breaks the
 // supply, the side of the limit it passes on, the parameter whose value 0
-// turns it off (a rating that may be unknown) and how it is measured.
+// turns it off (a rating that may be unknown), the part whose rating it
+// holds its figure to, and how it is measured.
 struct CheckRow {
   CheckId id;
   std::string_view name;
@@ -158,32 +196,31 @@ struct CheckRow {
   bool safety;
   Side side;
   std::optional<Param> rating;
+  std::optional<RatedPart> part;
   Measure measure;
 };
 
 constexpr std::array<CheckRow, kCheckCount> kCheckTable = {{
-    {CheckId::bulk, "bulk", "V", true, Side::NoLimit, std::nullopt, Bulk},
-    {CheckId::dcm, "dcm", "s", false, Side::AtLeast, std::nullopt,
+    {CheckId::bulk, "bulk", "V", true, Side::NoLimit, std::nullopt, std::nullopt, Bulk},
+    {CheckId::dcm, "dcm", "s", false, Side::AtLeast, std::nullopt, std::nullopt,
      [](const Figures& x) { return AtLeast((x.T() - x.tON()) - x.tDM(), x[Param::t_idle_min_us] * 1e-6); }},
-    {CheckId::f_max, "f_max", "kHz", false, Side::AtMost, std::nullopt,
+    {CheckId::f_max, "f_max", "kHz", false, Side::AtMost, std::nullopt, std::nullopt,
      [](const Figures& x) { return AtMost(Finite(1 / (x.T() * 1000), "1 / T"), x[Param::f_max_khz]); }},
-    {CheckId::t_on_min, "t_on_min", "s", false, Side::AtLeast, std::nullopt, OnTimeAtMinimumLoad},
-    {CheckId::t_dm_min, "t_dm_min", "s", false, Side::AtLeast, std::nullopt, DemagnetisationAtMinimumLoad},
-    {CheckId::flux, "flux", "G", true, Side::AtMost, std::nullopt, Flux},
-    {CheckId::vds, "vds", "V", true, Side::AtMost, std::nullopt, SwitchVoltage},
-    {CheckId::vod, "vod", "V", true, Side::AtMost, Param::vod_rating_v,
-     [](const Figures& x) { return AtMost(x(F::zVod), x[Param::vod_rating_v] * x[Param::diode_derating_pct] / 100); }},
-    {CheckId::vccd, "vccd", "V", true, Side::AtMost, Param::vccd_rating_v,
-     [](const Figures& x) {
-       return AtMost(Finite(Vccd(x), "the supply diode's reverse voltage"),
-                     x[Param::vccd_rating_v] * x[Param::diode_derating_pct] / 100);
-     }},
-    {CheckId::vdd_min, "vdd_min", "V", false, Side::AtLeast, std::nullopt,
+    {CheckId::t_on_min, "t_on_min", "s", false, Side::AtLeast, std::nullopt, std::nullopt, OnTimeAtMinimumLoad},
+    {CheckId::t_dm_min, "t_dm_min", "s", false, Side::AtLeast, std::nullopt, std::nullopt,
+     DemagnetisationAtMinimumLoad},
+    {CheckId::flux, "flux", "G", true, Side::AtMost, std::nullopt, std::nullopt, Flux},
+    {CheckId::vds, "vds", "V", true, Side::AtMost, std::nullopt, kSwitch, SwitchVoltage},
+    {CheckId::vod, "vod", "V", true, Side::AtMost, Param::vod_rating_v, kOutputDiode,
+     [](const Figures& x) { return Rated(x, kOutputDiode, x(F::zVod)); }},
+    {CheckId::vccd, "vccd", "V", true, Side::AtMost, Param::vccd_rating_v, kSupplyDiode,
+     [](const Figures& x) { return Rated(x, kSupplyDiode, Finite(Vccd(x), "the supply diode's reverse voltage")); }},
+    {CheckId::vdd_min, "vdd_min", "V", false, Side::AtLeast, std::nullopt, std::nullopt,
      [](const Figures& x) { return AtLeast(Finite(VddMin(x), "Vdd at the lowest CC voltage"), x[Param::vdd_off_v]); }},
-    {CheckId::vdd_max, "vdd_max", "V", true, Side::AtMost, Param::vdd_max_v,
+    {CheckId::vdd_max, "vdd_max", "V", true, Side::AtMost, Param::vdd_max_v, std::nullopt,
      [](const Figures& x) { return AtMost(Finite(VddMax(x), "Vdd at full output"), x[Param::vdd_max_v]); }},
-    {CheckId::cc_point, "cc_point", "%", false, Side::AtMost, std::nullopt, CcPoint},
-    {CheckId::vo, "vo", "%", false, Side::MagnitudeAtMost, std::nullopt, Vo},
+    {CheckId::cc_point, "cc_point", "%", false, Side::AtMost, std::nullopt, std::nullopt, CcPoint},
+    {CheckId::vo, "vo", "%", false, Side::MagnitudeAtMost, std::nullopt, std::nullopt, Vo},
 }};
 static_assert(table_rows::InKeyOrder(kCheckTable, &CheckRow::id), "one row per check, in the order of enum CheckId");
 static_assert(table_rows::UniqueNames(kCheckTable, &CheckRow::name), "each check has a name of its own");
@@ -203,20 +240,22 @@ const CheckRow& Row(CheckId id) { return kCheckTable[static_cast<int>(id)]; }
 // computed. A check whose rating is 0 is not checked, whether or not its
 // figure could be worked out.
 CheckResult Evaluate(const CheckRow& row, const Figures& x, const Parameters& p) {
-  const bool unrated = row.rating && p[*row.rating] == 0;
-  const auto not_checked = [&](std::optional<double> value) {
-    return CheckResult{
-        row.id, Verdict::NotChecked, value, std::nullopt, std::string(Info(*row.rating).name) + " is 0", std::nullopt};
+  const bool unrated = row.rating && !p.IsAuto(*row.rating) && p[*row.rating] == 0;
+  const auto not_checked = [&](std::optional<double> value, std::string reason) {
+    return CheckResult{row.id, Verdict::NotChecked, value, std::nullopt, std::move(reason), std::nullopt, std::nullopt};
   };
+  const auto zero_reason = [&] { return std::string(Info(*row.rating).name) + " is 0"; };
   try {
     const Measured m = row.measure(x);
     Finite(m.value, "the value of", row.name);
-    if (unrated) return not_checked(m.value);
+    if (unrated) return not_checked(m.value, zero_reason());
     Finite(m.limit, "the limit of", row.name);
-    return {row.id, m.pass ? Verdict::Pass : Verdict::Fail, m.value, m.limit, "", std::nullopt};
+    return {row.id, m.pass ? Verdict::Pass : Verdict::Fail, m.value, m.limit, "", std::nullopt, m.stock};
   } catch (const NotComputed& missing) {
-    if (unrated) return not_checked(std::nullopt);
-    return {row.id, Verdict::NotComputed, std::nullopt, std::nullopt, missing.reason, std::nullopt};
+    if (unrated) return not_checked(std::nullopt, zero_reason());
+    return {row.id, Verdict::NotComputed, std::nullopt, std::nullopt, missing.reason, std::nullopt, std::nullopt};
+  } catch (const UnknownLimit& unknown) {
+    return not_checked(unknown.value, unknown.reason);
   }
 }
 
@@ -232,6 +271,7 @@ std::string_view CheckName(CheckId id) { return Row(id).name; }
 std::string_view CheckUnit(CheckId id) { return Row(id).unit; }
 bool IsSafetyCheck(CheckId id) { return Row(id).safety; }
 std::optional<Param> CheckRating(CheckId id) { return Row(id).rating; }
+std::optional<RatedPart> CheckPart(CheckId id) { return Row(id).part; }
 
 std::string_view VerdictName(Verdict v) {
   switch (v) {

@@ -5,12 +5,14 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "fields.hpp"
 #include "operating_point.hpp"
 #include "parameters.hpp"
+#include "stock_ratings.hpp"
 
 namespace psr::signoff {
 
@@ -49,6 +51,9 @@ struct CheckResult {
   std::optional<double> limit;  // missing when not computed or not checked
   std::string reason;           // why not computed or not checked; empty otherwise
   std::optional<Hint> hint;     // for a failed check, and a diode rating not checked
+  // The stock rating that a rating set to auto took (the limit is it with
+  // its derating); nothing for a number, or when no stock rating holds.
+  std::optional<RatingChoice> stock;
 };
 using CheckReport = std::array<CheckResult, kCheckCount>;
 
@@ -60,6 +65,14 @@ bool IsSafetyCheck(CheckId id);
 // The rating whose value 0 turns the check off (it is then not checked), for
 // the checks against a part's rating that may be unknown.
 std::optional<Param> CheckRating(CheckId id);
+// The part rating a check holds its figure to (vds, vod, vccd), whose auto
+// takes the lowest stock rating of these kinds that passes.
+struct RatedPart {
+  Param rating;
+  Param derating;
+  std::span<const PartKind> kinds;
+};
+std::optional<RatedPart> CheckPart(CheckId id);
 std::string_view VerdictName(Verdict v);  // "pass", "fail", "not computed", "not checked"
 
 // How far a failed check lies beyond its limit, in percent of the limit:

@@ -44,15 +44,17 @@ Hint TDmMin(const Readings& in, const Parameters& p) {
 }
 
 // B falls as 1 / Np at the same inductance and peak current.
-Hint Flux(const Readings& in, const Parameters& p, double flux_g) {
-  return AtLeast("zNp", Finite(std::ceil(flux_g * in(F::zNp) / p[Param::b_max_g]), "the fewest Np"));
+Hint Flux(const Readings& in, double flux_g, double limit_g) {
+  return AtLeast("zNp", Finite(std::ceil(flux_g * in(F::zNp) / limit_g), "the fewest Np"));
 }
 
-// The highest Vor whose clamp keeps the switch within its derated rating; when
-// the mains peak alone exceeds that, no Vor will do and the rating must rise.
-Hint Vds(const Readings& in, const Parameters& p, double vds_v) {
+// The highest Vor whose clamp keeps the switch within its derated rating
+// (for auto, the highest stock rating's, which the check failed against);
+// when the mains peak alone exceeds that, no Vor will do and the rating must
+// rise.
+Hint Vds(const Readings& in, const Parameters& p, double vds_v, double limit_v) {
   const double vb_max = BulkAt(in, p).vb_max_v;
-  const double vor = (p[Param::vds_rating_v] * p[Param::vds_derating_pct] / 100 - vb_max) / p[Param::clamp_ratio];
+  const double vor = (limit_v - vb_max) / p[Param::clamp_ratio];
   if (vor > 0) return AtMost("Vor", Finite(vor, "the highest Vor"));
   return AtLeast("vds_rating_v", Finite(vds_v / (p[Param::vds_derating_pct] / 100), "the switch rating"));
 }
@@ -121,8 +123,8 @@ std::optional<Hint> HintFor(const CheckResult& r, const Readings& in, const Para
       case CheckId::f_max: return std::nullopt;
       case CheckId::t_on_min: return TOnMin(in, p);
       case CheckId::t_dm_min: return TDmMin(in, p);
-      case CheckId::flux: return Flux(in, p, *r.value);
-      case CheckId::vds: return Vds(in, p, *r.value);
+      case CheckId::flux: return Flux(in, *r.value, *r.limit);
+      case CheckId::vds: return Vds(in, p, *r.value, *r.limit);
       case CheckId::vod: return DiodeRating("vod_rating_v", p, *r.value);
       case CheckId::vccd: return DiodeRating("vccd_rating_v", p, *r.value);
       case CheckId::vdd_min: return VddMin(in, p);

@@ -13,6 +13,7 @@
 #include "number_format.hpp"
 #include "result.hpp"
 #include "settings.hpp"
+#include "stock_ratings.hpp"
 
 namespace psr::signoff {
 
@@ -45,12 +46,12 @@ inline constexpr std::array<ParamInfo, kParamCount> kParamTable = {{
     {Param::t_delay_ns, {"t_delay_ns", "100", Unit::Nanosecond, "current-sense turn-off delay", Rule::NonNegative}},
     {Param::line_comp_pct, {"line_comp_pct", "90", Unit::Percent, "share of the delay's overshoot that line compensation cancels", Rule::PartialShare}},
     {Param::eta_x_pct, {"eta_x_pct", "95", Unit::Percent, "transformer power-transfer efficiency", Rule::Share}},
-    {Param::b_max_g, {"b_max_g", "3400", Unit::Gauss, "flux density the core may reach at the highest peak current", Rule::Positive}},
+    {Param::b_max_g, {"b_max_g", "auto", Unit::Gauss, "flux density the core may reach at the highest peak current, held to the grade's Bsat at 100 degC less 10 %; auto: that limit alone", Rule::Positive, "auto"}},
     {Param::clamp_ratio, {"clamp_ratio", "1.5", Unit::None, "clamp voltage over reflected voltage", Rule::Positive}},
-    {Param::vds_rating_v, {"vds_rating_v", "650", Unit::Volt, "switch voltage rating", Rule::Positive}},
+    {Param::vds_rating_v, {"vds_rating_v", "auto", Unit::Volt, "switch voltage rating; auto: the lowest stock rating that passes", Rule::Positive, "auto"}},
     {Param::vds_derating_pct, {"vds_derating_pct", "90", Unit::Percent, "share of the switch rating allowed", Rule::Share}},
-    {Param::vod_rating_v, {"vod_rating_v", "0", Unit::Volt, "output diode rating; 0 means not checked", Rule::NonNegative}},
-    {Param::vccd_rating_v, {"vccd_rating_v", "0", Unit::Volt, "supply diode rating; 0 means not checked", Rule::NonNegative}},
+    {Param::vod_rating_v, {"vod_rating_v", "auto", Unit::Volt, "output diode rating; auto: the lowest stock rating that passes; 0 means not checked", Rule::NonNegative, "auto"}},
+    {Param::vccd_rating_v, {"vccd_rating_v", "auto", Unit::Volt, "supply diode rating; auto: the lowest stock rating that passes; 0 means not checked", Rule::NonNegative, "auto"}},
     {Param::diode_derating_pct, {"diode_derating_pct", "80", Unit::Percent, "share of a diode rating allowed", Rule::Share}},
     {Param::vdd_off_v, {"vdd_off_v", "7", Unit::Volt, "controller supply undervoltage-off", Rule::NonNegative}},
     {Param::vdd_max_v, {"vdd_max_v", "30", Unit::Volt, "controller supply maximum; 0 means not checked", Rule::NonNegative}},
@@ -80,19 +81,37 @@ static_assert(setting_rows::InKeyOrder(kParamTable), "one row per parameter, in 
 static_assert(setting_rows::UniqueNames(kParamTable), "each parameter has a name of its own");
 static_assert(setting_rows::UnitsMatchNames(kParamTable), "each unit is the one its parameter's name ends in");
 static_assert(setting_rows::RulesKeepTheirForms(kParamTable), "each default has the form of its rule");
-static_assert(setting_rows::NumbersOnly(kParamTable),
-              "Parameters holds numbers: a name or a word needs a place of its own");
+static_assert(setting_rows::NumbersAndTheirWords(kParamTable),
+              "Parameters holds numbers and the words they take: a name or a choice needs a place of its own");
+static_assert(kParamCount <= 64, "one bit of Parameters' word mask per parameter");
 
 constexpr const Setting& Info(Param p) { return kParamTable[static_cast<std::size_t>(p)].setting; }
 std::optional<Param> FindParam(std::string_view name);
 
-// One value per parameter, starting from the defaults.
+// What the word auto stands for in the sign-off's settings: figures from
+// outside them, which the application gives (the grade's saturation, the
+// stock ratings). Without them, a setting that holds auto is not checked.
+struct AutoFigures {
+  // The grade's Bsat at 100 degC less the margin, in G; nothing when the
+  // grade has no such figure.
+  std::optional<double> saturation_limit_g;
+  // The ratings auto chooses from; it outlives the parameters.
+  const StockRatings* stock = nullptr;
+
+  friend bool operator==(const AutoFigures&, const AutoFigures&) = default;
+};
+
+// One value per parameter, starting from the defaults: a number, or one of
+// the words its setting takes besides its numbers (auto).
 class Parameters {
  public:
   Parameters();
+  // A parameter's number; NaN while it holds its word (IsAuto).
   double operator[](Param p) const { return values_[static_cast<std::size_t>(p)]; }
   // A percentage as the formulas take it: the value divided by 100.
   double Fraction(Param p) const { return (*this)[p] / 100; }
+  // Whether the parameter holds its word auto rather than a number.
+  bool IsAuto(Param p) const { return (words_ >> static_cast<unsigned>(p)) & 1u; }
 
   // Reads the text as ReadSetting does and sets the parameter when the
   // value keeps to its rule; otherwise the one-line reason (without the
@@ -102,21 +121,38 @@ class Parameters {
   // in the format.
   Done SetValue(Param p, double value, NumberFormat format);
   // Sets a value that ReadSetting gave for this parameter.
-  void Set(Param p, const Value& value) { values_[static_cast<std::size_t>(p)] = std::get<double>(value); }
+  void Set(Param p, const Value& value);
+  Value Get(Param p) const;
 
   // The value as WriteSetting writes it: a whole-number parameter as its
-  // exact integer ("9007199254740991"), any other with FloatToStr.
+  // exact integer ("9007199254740991"), a word as it is, any other with
+  // FloatToStr.
   std::string Text(Param p, NumberFormat format) const;
+
+  // What auto stands for.
+  const AutoFigures& Autos() const { return autos_; }
+  void SetAutos(const AutoFigures& autos) { autos_ = autos; }
+
+  // The flux density the core may reach, in G: the lower of b_max_g and the
+  // grade's saturation limit, either alone when the other is missing
+  // (b_max_g auto, a grade without Bsat); nothing when both are.
+  std::optional<double> FluxLimit_G() const;
 
   // What the values say together: the bridge conducts for less than one half
   // cycle of the mains. A one-line reason, its numbers in the format, when
   // they do not fit.
   Done Consistency(NumberFormat format) const;
 
-  friend bool operator==(const Parameters&, const Parameters&) = default;
+  // The same words, the same numbers where no word is held, the same autos.
+  friend bool operator==(const Parameters& a, const Parameters& b);
 
  private:
+  struct Blank {};
+  explicit Parameters(Blank) {}
+
   std::array<double, kParamCount> values_{};
+  std::uint64_t words_ = 0;  // bit p: parameter p holds its word
+  AutoFigures autos_;
 };
 
 }  // namespace psr::signoff

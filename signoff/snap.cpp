@@ -97,10 +97,12 @@ std::optional<std::string> CandidateInductance(const Controller& c, const Parame
   const double ipk_min_a = ((c.vthoc_v / rs) * p[Param::ipk_min_pct]) / 100;
   const double on_h = (p[Param::t_on_min_us] * 1e-6 * c.vb_max_v) / ipk_min_a;
   const double demagnetise_h = (p[Param::t_dm_min_us] * 1e-6 * reflected_v) / ipk_min_a;
-  const double lp_min_mh = std::max(on_h, demagnetise_h) * 1000;
+  // Beyond the double range, or rounded up past it, the least inductance has no number text.
+  constexpr std::string_view kLeast = "the least inductance for the minimum on- and demagnetisation times";
+  const double lp_min_mh = Finite(std::max(on_h, demagnetise_h) * 1000, kLeast);
   if (*lp_mh < lp_min_mh) lp_mh = RoundedToDigits(lp_min_mh, digits, Rounding::TowardPositive);
   if (!lp_mh) return std::nullopt;
-  return FloatToStr(*lp_mh, format);
+  return FloatToStr(Finite(*lp_mh, kLeast), format);
 }
 
 struct Turns {
@@ -147,7 +149,7 @@ std::vector<Turns> CandidateTurns(const Readings& in, const Parameters& p, const
 // copper, leakage and capacitance), the distance from the intended
 // reflected voltage, the flux margin (larger first), then the turns and the
 // sense resistor themselves.
-auto RankKey(const SnapCandidate& c, const Parameters& p, double vor, double zvor) {
+auto RankKey(const SnapCandidate& c, double vor, double zvor) {
   int safety = 0;
   int other = 0;
   double worst_violation_pct = 0;  // a failed bulk has none; it counts as a safety failure
@@ -158,8 +160,8 @@ auto RankKey(const SnapCandidate& c, const Parameters& p, double vor, double zvo
   const double error_steps = (c.cc_error_pct && c.vo_error_pct)
                                  ? std::floor(std::max(*c.cc_error_pct, std::fabs(*c.vo_error_pct)) / kErrorStepPct)
                                  : HUGE_VAL;
-  const std::optional<double>& b = c.checks[static_cast<int>(CheckId::flux)].value;
-  const double margin = b ? (p[Param::b_max_g] - *b) / p[Param::b_max_g] : -HUGE_VAL;
+  const CheckResult& flux = c.checks[static_cast<int>(CheckId::flux)];
+  const double margin = flux.value && flux.limit ? (*flux.limit - *flux.value) / *flux.limit : -HUGE_VAL;
   // A Vor of 0 leaves no distance to rank by (NaN would break the sort).
   const double vor_distance = std::fabs(zvor - vor) / vor;
   return std::make_tuple(safety, other, worst_violation_pct, error_steps, c.np + c.ns + c.nf,
@@ -246,27 +248,11 @@ class CandidateSearch {
   std::map<std::tuple<int, int, double>, std::optional<std::string>> inductances_;
 };
 
-}  // namespace
-
-bool RanksBefore(const SnapCandidate& a, const SnapCandidate& b, const Parameters& p, double vor_v,
-                 NumberFormat format) {
-  constexpr std::size_t kZVor = static_cast<std::size_t>(F::zVor) - static_cast<std::size_t>(F::zRup);
-  const auto key_a = RankKey(a, p, vor_v, TextToDouble(a.verification[kZVor], format));
-  const auto key_b = RankKey(b, p, vor_v, TextToDouble(b.verification[kZVor], format));
-  return key_a < key_b;
-}
-
-SnapReport RunSnap(FieldSet& fields, Parameters& p) {
-  const Readings in(fields, std::nullopt);
-  Ideal ideal;
-  Controller controller;
-  try {
-    ideal = ReadIdeal(fields, in, p);
-    controller = ReadController(fields, in);
-  } catch (const NotComputed& missing) {
-    return {missing.reason, 0, {}};
-  }
-
+// The levels of candidates searched and ranked, the best written into the
+// fields and its stock Rup into p; throws NotComputed or a figure's
+// Exception, before anything is written, when the search cannot go on.
+SnapReport Search(FieldSet& fields, const Readings& in, Parameters& p, const Ideal& ideal,
+                  const Controller& controller) {
   // Wider and wider until a level holds a candidate that passes every check.
   CandidateSearch search(fields, in, p, ideal, controller);
   std::vector<std::size_t> found;
@@ -280,11 +266,11 @@ SnapReport RunSnap(FieldSet& fields, Parameters& p) {
   if (found.empty()) return {"no candidate passes the verification with a stock Rup", level, {}};
 
   std::vector<TriedCandidate>& tried = search.Tried();
-  std::vector<std::pair<decltype(RankKey(tried[0].candidate, p, 0.0, 0.0)), std::size_t>> ranked;
+  std::vector<std::pair<decltype(RankKey(tried[0].candidate, 0.0, 0.0)), std::size_t>> ranked;
   for (std::size_t k : found) {
     // zVor as the ranking reads its text, which may overflow.
     if (!tried[k].zvor) throw EOverflow();
-    ranked.emplace_back(RankKey(tried[k].candidate, p, controller.vor_v, *tried[k].zvor), k);
+    ranked.emplace_back(RankKey(tried[k].candidate, controller.vor_v, *tried[k].zvor), k);
   }
   std::sort(ranked.begin(), ranked.end());
   const std::size_t keep = std::min(ranked.size(), static_cast<std::size_t>(p[Param::keep]));
@@ -301,6 +287,29 @@ SnapReport RunSnap(FieldSet& fields, Parameters& p) {
   SetCandidateParameters(best, p, format);
 
   return {"", level, std::move(kept)};
+}
+
+}  // namespace
+
+bool RanksBefore(const SnapCandidate& a, const SnapCandidate& b, double vor_v, NumberFormat format) {
+  constexpr std::size_t kZVor = static_cast<std::size_t>(F::zVor) - static_cast<std::size_t>(F::zRup);
+  const auto key_a = RankKey(a, vor_v, TextToDouble(a.verification[kZVor], format));
+  const auto key_b = RankKey(b, vor_v, TextToDouble(b.verification[kZVor], format));
+  return key_a < key_b;
+}
+
+SnapReport RunSnap(FieldSet& fields, Parameters& p) {
+  const Readings in(fields, std::nullopt);
+  try {
+    const Ideal ideal = ReadIdeal(fields, in, p);
+    const Controller controller = ReadController(fields, in);
+    return Search(fields, in, p, ideal, controller);
+  } catch (const NotComputed& missing) {
+    return {missing.reason, 0, {}};
+  } catch (const Exception& fault) {
+    // Thrown before the search wrote anything: the fields and p stay as they were.
+    return {"the search stopped at a figure beyond the double range (" + fault.Message() + ")", 0, {}};
+  }
 }
 
 }  // namespace psr::signoff

@@ -31,7 +31,7 @@ struct SnapCandidate {
   CheckReport checks;
   std::optional<double> cc_error_pct;     // the cc_point check's value
   std::optional<double> vo_error_pct;     // the vo check's value, signed
-  std::optional<double> flux_margin_pct;  // (b_max_g - B) / b_max_g * 100
+  std::optional<double> flux_margin_pct;  // (limit - B) / limit * 100, the flux check's limit
   std::vector<CheckId> failed;            // checks failed or not computed, in report order
   // The figures above that are missing, each with why: "cc_error_pct",
   // "vo_error_pct" and "flux_margin_pct" in that order.
@@ -60,7 +60,6 @@ SnapReport RunSnap(FieldSet& fields, Parameters& p);
 // error in half-percent steps, fewer turns, zVor nearer to vor_v, the
 // larger flux margin, then Np', Ns', Nf' and Rs', smaller first. The
 // candidates' verification texts are read in the format.
-bool RanksBefore(const SnapCandidate& a, const SnapCandidate& b, const Parameters& p, double vor_v,
-                 NumberFormat format);
+bool RanksBefore(const SnapCandidate& a, const SnapCandidate& b, double vor_v, NumberFormat format);
 
 }  // namespace psr::signoff

@@ -126,6 +126,8 @@ ToleranceReport RunTolerance(FieldSet& fields, const Parameters& p, Draws* draws
     std::vector<double> vo(io.size());
     std::vector<double> b(io.size());
     int inside = 0;
+    // Without a limit (b_max_g auto and a grade without Bsat) no draw misses it.
+    const std::optional<double> flux_limit_g = p.FluxLimit_G();
     for (std::size_t draw = 0; draw < io.size(); ++draw) {
       Values x;
       double vb = 0;
@@ -138,7 +140,7 @@ ToleranceReport RunTolerance(FieldSet& fields, const Parameters& p, Draws* draws
       b[draw] = Finite(FluxAt(x, vb, k), "the peak flux of a draw");
       const bool cc_misses = !(std::fabs(io[draw] - io_target) / io_target * 100 <= p[Param::cc_window_pct]);
       const bool vo_misses = !(std::fabs(vo[draw] - vo_target) / vo_target * 100 <= p[Param::vo_window_pct]);
-      const bool flux_misses = !(b[draw] <= p[Param::b_max_g]);
+      const bool flux_misses = flux_limit_g && !(b[draw] <= *flux_limit_g);
       report.fails.cc += cc_misses;
       report.fails.vo += vo_misses;
       report.fails.flux += flux_misses;

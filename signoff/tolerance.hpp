@@ -43,7 +43,7 @@ struct Spread {
 struct Misses {
   int cc = 0;    // the CC error outside cc_window_pct
   int vo = 0;    // the Vo error outside vo_window_pct
-  int flux = 0;  // the peak flux above b_max_g
+  int flux = 0;  // the peak flux above the flux check's limit (FluxLimit_G)
 };
 
 struct ToleranceReport {

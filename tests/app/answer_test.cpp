@@ -70,11 +70,11 @@ TEST(SignoffJson, WithoutReportWordsTheAnswerIsTheFieldsAlone) {
 }
 
 TEST(SignoffJson, HoldsTheFieldsAndOnlyTheReportsAskedFor) {
-  EXPECT_EQ(Keys(Answer(R"(["check"])")), (std::vector<std::string>{"fields", "check"}));
+  EXPECT_EQ(Keys(Answer(R"(["check"])")), (std::vector<std::string>{"fields", "check", "summary"}));
   EXPECT_EQ(Keys(Answer(R"(["tolerance", "design", "snap"])")),
             (std::vector<std::string>{"fields", "snap", "tolerance"}));
   const Json all = Answer(R"(["design", "snap", "check", "tolerance", "mc_samples=100"])");
-  EXPECT_EQ(Keys(all), (std::vector<std::string>{"fields", "check", "snap", "tolerance"}));
+  EXPECT_EQ(Keys(all), (std::vector<std::string>{"fields", "check", "summary", "snap", "tolerance"}));
   EXPECT_EQ(all["fields"].size(), 46u);
   EXPECT_EQ(all["fields"]["zNp"], all["snap"][0]["Np"]) << "snap writes its best candidate";
 }
@@ -88,23 +88,37 @@ TEST(SignoffJson, ReportsFollowTheAgreedShape) {
     const Json& c = answer["check"][k];
     EXPECT_EQ(c["name"], check_names[k]);
     const std::string verdict = c["verdict"];
-    const std::vector<std::string> keys = {"name", "value", "limit", "unit", "verdict"};
-    if (verdict == "pass") {
-      EXPECT_EQ(Keys(c), keys) << c.dump();
-    } else {
-      // Here the two diode ratings, not checked, each with a hint.
-      EXPECT_EQ(verdict, "not checked");
-      std::vector<std::string> with_reason = keys;
-      with_reason.insert(with_reason.end(), {"reason", "hint"});
-      EXPECT_EQ(Keys(c), with_reason) << c.dump();
-      EXPECT_EQ(c["limit"], "");
-      EXPECT_EQ(Keys(c["hint"]), (std::vector<std::string>{"change", "relation", "value"}));
+    std::vector<std::string> keys = {"name", "value", "limit", "unit", "verdict"};
+    // Every check passes; the three ratings left auto name the stock rating taken.
+    EXPECT_EQ(verdict, "pass") << c.dump();
+    const bool rated = c["name"] == "vds" || c["name"] == "vod" || c["name"] == "vccd";
+    if (rated) keys.emplace_back("stock");
+    EXPECT_EQ(Keys(c), keys) << c.dump();
+    if (rated) {
+      EXPECT_EQ(Keys(c["stock"]), (std::vector<std::string>{"kind", "rating_v"}));
     }
   }
+  // The diode ratings set to 0 are not checked, each with a hint, and the
+  // summary counts them.
+  const Json unrated = Answer(R"(["design", "snap", "vod_rating_v=0", "vccd_rating_v=0", "check"])");
+  for (const std::size_t k : {7u, 8u}) {
+    const Json& c = unrated["check"][k];
+    EXPECT_EQ(c["verdict"], "not checked");
+    EXPECT_EQ(Keys(c), (std::vector<std::string>{"name", "value", "limit", "unit", "verdict", "reason", "hint"}));
+    EXPECT_EQ(c["limit"], "");
+    EXPECT_EQ(Keys(c["hint"]), (std::vector<std::string>{"change", "relation", "value"}));
+  }
+  EXPECT_EQ(unrated["summary"]["text"], "11 pass, 2 not checked");
+  EXPECT_EQ(
+      answer["summary"],
+      (Json{
+          {"pass", "13"}, {"fail", "0"}, {"not_checked", "0"}, {"not_computed", "0"}, {"text", "all 13 checks pass"}}));
   const Json failed = Answer(R"(["check"])")["check"][5];
   EXPECT_EQ(failed["name"], "flux");
   EXPECT_EQ(failed["verdict"], "fail");
-  EXPECT_EQ(failed["hint"], (Json{{"change", "zNp"}, {"relation", ">="}, {"value", "119"}}));
+  // tests/signoff/model.py with its DEFAULT_PARAMS: the default grade's
+  // limit, 2880 G, on the default fields.
+  EXPECT_EQ(failed["hint"], (Json{{"change", "zNp"}, {"relation", ">="}, {"value", "140"}}));
   const Json& best = answer["snap"][0];
   EXPECT_EQ(Keys(best), (std::vector<std::string>{"Np",           "Ns",
                                                   "Nf",           "Lp",
@@ -205,7 +219,7 @@ TEST(SignoffSession, SnapFitsItsStockRupUntilAWordSaysOtherwise) {
     std::vector<Action> actions;
     for (const char* word : c.words) actions.push_back(std::get<Action>(ParseWord(word, {})));
     MemoryFieldSet fields;
-    const Reports reports = RunWords(fields, actions, base);
+    const Reports reports = ValueOf(RunWords(fields, actions, base));
     const std::vector<SettingText> texts = ParameterTexts(reports, fields.Format());
     ASSERT_EQ(texts.size(), signoff::kParamTable.size()) << c.name;
     for (std::size_t i = 0; i < texts.size(); ++i) {

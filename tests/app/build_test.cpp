@@ -88,8 +88,11 @@ TEST(BuildAnswer, TheBuildObjectAndItsChecksAfterTheSignoffChecks) {
   const Json& build = answer["build"];
   ASSERT_TRUE(build.is_object());
   ASSERT_FALSE(build.contains("reason")) << build.dump();
-  for (const char* key : {"core", "material", "gap_mm", "al_nh", "windings", "fill_pct", "ku_pct", "losses_mw",
-                          "temp_rise_c", "clamp", "output_cap", "efficiency_est_pct", "specification"}) {
+  for (const char* key :
+       {"core",        "material", "design_ae_mm2", "core_choice",   "gap_mm",    "gap_min_mm",
+        "gap_max_mm",  "al_nh",    "windings",      "fill_pct",      "ku_pct",    "losses_mw",
+        "temp_rise_c", "clamp",    "output_cap",    "estimate_line", "turn_on_v", "efficiency_est_pct",
+        "insulation",  "ratings",  "specification"}) {
     EXPECT_TRUE(build.contains(key)) << key;
   }
   for (const char* key :
@@ -102,8 +105,8 @@ TEST(BuildAnswer, TheBuildObjectAndItsChecksAfterTheSignoffChecks) {
   int primary = 0;
   for (const Json& w : build["windings"]) {
     names.push_back(w["name"]);
-    for (const char* key :
-         {"turns", "wire_mm", "wire_kind", "strands", "layers", "irms_a", "ipk_a", "rdc_mohm", "rac_mohm", "loss_mw"}) {
+    for (const char* key : {"turns", "wire_mm", "wire_kind", "strands", "layers", "irms_a", "ipk_a", "rdc_mohm",
+                            "dowell", "harmonic_factor", "rac_mohm", "loss_mw"}) {
       EXPECT_TRUE(w.contains(key)) << key;
     }
     if (w["name"] == "P1" || w["name"] == "P2") primary += std::stoi(w["turns"].get<std::string>());
@@ -120,9 +123,14 @@ TEST(BuildAnswer, TheBuildObjectAndItsChecksAfterTheSignoffChecks) {
   EXPECT_EQ(names, (std::vector<std::string>{"P1", "S", "A", "P2"}));
   EXPECT_EQ(std::to_string(primary), fields["zNp"]);
   const std::vector<std::string> checks = CheckNames(answer["check"]);
-  ASSERT_EQ(checks.size(), 17u);
-  EXPECT_EQ(std::vector<std::string>(checks.end() - 4, checks.end()),
-            (std::vector<std::string>{"fill", "ku", "temp_rise", "efficiency"}));
+  ASSERT_EQ(checks.size(), 20u);
+  EXPECT_EQ(std::vector<std::string>(checks.end() - 7, checks.end()),
+            (std::vector<std::string>{"fill", "ku", "gap", "temp_rise", "insulation", "output_cap", "efficiency"}));
+  // The defaults end with a design that passes every check, none left unchecked.
+  EXPECT_EQ(answer["summary"]["text"], "all 20 checks pass");
+  // The bill names the stock ratings the sign-off took.
+  ASSERT_EQ(build["ratings"].size(), 3u);
+  EXPECT_EQ(build["ratings"][1], (Json{{"part", "output_diode"}, {"kind", "schottky"}, {"rating_v", "40"}}));
   EXPECT_EQ((*FindCheck(answer["check"], "efficiency"))["value"], build["efficiency_est_pct"]);
   EXPECT_EQ((*FindCheck(answer["check"], "fill"))["value"], build["fill_pct"]);
 }
@@ -135,9 +143,11 @@ TEST(BuildAnswer, ChoicesChangeTheBuildAsTheirWordsSay) {
   for (const Json& w : named["windings"]) names.push_back(w["name"]);
   EXPECT_EQ(names, (std::vector<std::string>{"P", "S", "A"}));
   EXPECT_EQ(named["windings"][1]["wire_kind"], "enamel");
-  // RM8's Ae is far from the design's: the report says so and uses the core's.
+  // RM8's Ae is far from the field's: the report says so and uses the core's.
   ASSERT_FALSE(named["notes"].empty());
-  EXPECT_NE(named["notes"][0].get<std::string>().find("differs from the design's Ae"), std::string::npos);
+  EXPECT_NE(named["notes"][0].get<std::string>().find("differs from the field Ae 27 mm2"), std::string::npos);
+  EXPECT_EQ(named["design_ae_mm2"], "27");
+  EXPECT_FALSE(named.contains("core_choice"));
 }
 
 TEST(BuildAnswer, ABuildThatCannotRunHoldsOnlyItsReason) {
@@ -148,11 +158,15 @@ TEST(BuildAnswer, ABuildThatCannotRunHoldsOnlyItsReason) {
       {{"design", "snap", "core=EE99", "build", "check"}, "core 'EE99' is not in the parts library"},
       {{"design", "snap", "material=no such grade", "build", "check"},
        "material 'no such grade' is not in the parts library"},
-      {{"design", "zLp=abc", "build", "check"}, "zLp"},
-      {{"design", "snap", "Ae=500", "build", "check"}, "no core in the parts library has an effective area"},
-      {{"design", "snap", "esr_mohm=1e308", "build", "check"}, "esr_ripple_mv is not finite"},
-      {{"design", "snap", "rds_on_ohm=1e308", "build", "check"}, "input_power_w is not finite"},
-      {{"design", "snap", "aux_ma=1e308", "build", "check"}, "winding A: the parts library has no enamelled wire"},
+      {{"design", "zLp=abc", "core=E25/13/7", "build", "check"}, "zLp"},
+      // core=auto designs again on every core, and says why the last one could not take it.
+      {{"design", "Vo=abc", "build", "check"}, "EFD25/13/9: the design on its Ae stops: design stopped at n"},
+      {{"design", "snap", "core=E25/13/7", "esr_mohm=1e308", "build", "check"}, "esr_ripple_mv is not finite"},
+      {{"design", "snap", "core=E25/13/7", "rds_on_ohm=1e308", "build", "check"}, "input_power_w is not finite"},
+      {{"design", "snap", "core=E25/13/7", "aux_ma=1e308", "build", "check"},
+       "winding A: the parts library has no enamelled wire"},
+      // core=auto names why the last core could not take the design.
+      {{"design", "snap", "aux_ma=1e308", "build", "check"}, "no core of the parts library can take the design"},
   };
   for (const auto& c : cases) {
     const Json answer = Answer(c.words);
@@ -222,7 +236,7 @@ TEST(BuildParametersAsSignoffOnes, ProfilesAndDesignFilesHoldThem) {
   for (const char* word : {"design", "snap", "core=E25/13/7", "j_a_mm2=5", "build"}) {
     actions.push_back(Parsed(word));
   }
-  const Reports reports = RunWords(fields, actions, {});
+  const Reports reports = ValueOf(RunWords(fields, actions, {}));
   const std::string file = DesignAsJson(fields, ParameterTexts(reports, fields.Format()));
   EXPECT_NE(file.find("\"core\": \"E25/13/7\""), std::string::npos) << file;
   EXPECT_NE(file.find("\"order\": \"split\""), std::string::npos) << file;
@@ -234,7 +248,7 @@ TEST(BuildParametersAsSignoffOnes, ProfilesAndDesignFilesHoldThem) {
 
   // One that did not saves the sign-off parameters alone, as before.
   MemoryFieldSet plain_fields;
-  const Reports plain = RunWords(plain_fields, {Parsed("design")}, {});
+  const Reports plain = ValueOf(RunWords(plain_fields, {Parsed("design")}, {}));
   const std::string plain_file = DesignAsJson(plain_fields, ParameterTexts(plain, plain_fields.Format()));
   EXPECT_EQ(plain_file.find("j_a_mm2"), std::string::npos) << plain_file;
 }

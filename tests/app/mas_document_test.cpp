@@ -34,7 +34,7 @@ Made MakeDocument(const std::vector<std::string>& words, const ParameterSet& bas
   MemoryFieldSet fields;
   std::vector<Action> actions;
   for (const std::string& word : words) actions.push_back(std::get<Action>(ParseWord(word, NumberFormat{})));
-  Reports reports = RunWords(fields, actions, base);
+  Reports reports = ValueOf(RunWords(fields, actions, base));
   Result<std::string> document = MasDocument(fields, reports);
   return {std::move(reports), std::move(document)};
 }

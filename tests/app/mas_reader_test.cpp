@@ -108,7 +108,7 @@ magnetics::BuildReport BuildOn(const std::vector<std::string>& words) {
   std::vector<Action> actions;
   for (const std::string& word : words) actions.push_back(std::get<Action>(ParseWord(word, NumberFormat{})));
   actions.push_back(std::get<Action>(ParseWord("build", NumberFormat{})));
-  return *RunWords(fields, actions, {}).build;
+  return *ValueOf(RunWords(fields, actions, {})).build;
 }
 
 // Without the document's inductance zLp is the gap's by the core's AL rule,

@@ -37,7 +37,8 @@ TEST(OperatingPointJson, PlotsDrawTheFiguresTheChecksJudge) {
   const Json& high = answer["periods"]["high_line"];
   ASSERT_TRUE(low.contains("period_s")) << low;
   EXPECT_EQ(low["vb_v"], CheckValue(answer, "bulk"));
-  EXPECT_EQ(FloatToStr(1 / (Number(low["period_s"]) * 1000), {}), CheckValue(answer, "f_max"));
+  const double f_max_khz = Number(CheckValue(answer, "f_max"));
+  EXPECT_NEAR(1 / (Number(low["period_s"]) * 1000), f_max_khz, f_max_khz * 1e-14);  // the texts' 15 digits
   EXPECT_EQ(high["clamp_v"], CheckValue(answer, "vds"));
   EXPECT_LT(Number(low["vb_v"]), Number(high["vb_v"]));
   EXPECT_LT(Number(low["t_dm_s"]), Number(low["period_s"]));

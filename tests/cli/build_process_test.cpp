@@ -23,7 +23,7 @@ TEST(BuildPlain, PlainSectionReadsAsAWindingSpecification) {
   std::vector<app::Action> actions;
   for (const char* word : {"design", "snap", "build", "check"})
     actions.push_back(std::get<app::Action>(app::ParseWord(word, NumberFormat{})));
-  const app::Reports reports = app::RunWords(fields, actions, {});
+  const app::Reports reports = ValueOf(app::RunWords(fields, actions, {}));
   const std::string plain = AnswerAsLines(fields, reports);
   const std::size_t section = plain.find("\nbuild: winding specification\n");
   ASSERT_NE(section, std::string::npos) << plain;
@@ -137,7 +137,8 @@ TEST_F(LibraryFile, BrokenAbsurdAndHostileFilesAreUsageErrorsNamingFileAndEntry)
 TEST_F(LibraryFile, CoreAutoOverTheLargestLibraryEnds) {
   std::string cores;
   for (int k = 0; k < 10000; ++k) {
-    const double le_mm = 10 + k / 10000.0;  // smaller by volume than every built-in core
+    // Smaller by volume than every built-in core, and a path that closes around the window.
+    const double le_mm = 16 + k / 10000.0;
     if (k) cores += ',';
     cores += R"({"name": "C)";
     cores += std::to_string(k);
@@ -145,7 +146,7 @@ TEST_F(LibraryFile, CoreAutoOverTheLargestLibraryEnds) {
     cores += std::to_string(le_mm);
     cores += R"(, "ve_mm3": )";
     cores += std::to_string(30 * le_mm);
-    cores += R"(, "aw_mm2": 40, "breadth_mm": 1, "height_mm": 0.5, "mlt_mm": 35, "surface_cm2": 12, "source": "t"})";
+    cores += R"(, "aw_mm2": 20, "breadth_mm": 1, "height_mm": 0.5, "mlt_mm": 35, "surface_cm2": 12, "source": "t"})";
   }
   const std::string path = File("largest.json", R"({"cores": [)" + cores + "]}");
   CalcLimits limits;

@@ -75,7 +75,7 @@ TEST_F(PsrCalcDesignFiles, DesignsTravelBetweenSeparators) {
   const CalcRun point = Run({"--design=" + Path("comma.json"), "--save-design=" + Path("point.json")});
   ASSERT_EQ(point.status, 0) << point.err;
   EXPECT_EQ(point.out, Run(point_words).out.substr(0, point.out.size()));
-  EXPECT_NE(Read("point.json").find("\"rup_kohm\": \"107\""), std::string::npos);
+  EXPECT_NE(Read("point.json").find("\"rup_kohm\": \"110\""), std::string::npos);
   const CalcRun back = RunCalc({"--decimal-separator=,", "--design=" + Path("point.json")});
   ASSERT_EQ(back.status, 0) << back.err;
   EXPECT_EQ(back.out, comma.out.substr(0, back.out.size()));

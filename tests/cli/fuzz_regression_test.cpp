@@ -13,6 +13,7 @@
 #include "design_file_properties.hpp"
 #include "mas_file_properties.hpp"
 #include "number_text_properties.hpp"
+#include "parts_library_properties.hpp"
 #include "word_sequence_properties.hpp"
 
 namespace {
@@ -45,6 +46,8 @@ TEST(FuzzRegressions, NumberText) { ReplayKeptInputs("number_text", psr::fuzz::C
 TEST(FuzzRegressions, WordSequence) { ReplayKeptInputs("word_sequence", psr::fuzz::CheckWordSequence); }
 
 TEST(FuzzRegressions, DesignFile) { ReplayKeptInputs("design_file", psr::fuzz::CheckDesignFile); }
+
+TEST(FuzzRegressions, PartsLibrary) { ReplayKeptInputs("parts_library", psr::fuzz::CheckPartsLibrary); }
 
 TEST(FuzzRegressions, MasFile) { ReplayKeptInputs("mas_file", psr::fuzz::CheckMasFile); }
 

@@ -42,6 +42,10 @@ TEST(Options, DefaultsAndTheWordsAmongTheOptions) {
   EXPECT_EQ(ValueOf(lines).max_line_bytes, 40u);
   EXPECT_EQ(ValueOf(lines).profile, "p");
   EXPECT_EQ(ValueOf(lines).library, "l");
+
+  const Result<Options> ceiling = Parse({"--max-file-bytes=268435456", "--library=l"});
+  ASSERT_EQ(ErrorOf(ceiling), nullptr);
+  EXPECT_EQ(ValueOf(ceiling).max_file_bytes, app::kMaxFileBytesCeiling);
 }
 
 TEST(Options, MisuseIsNamedInOneMessage) {
@@ -72,6 +76,12 @@ TEST(Options, MisuseIsNamedInOneMessage) {
        "--max-line-bytes=16777216"},
       {{"--max-file-bytes=x"},
        "bad file length 'x': give a number of bytes of at least 1, as in "
+       "--max-file-bytes=16777216"},
+      // A file is held whole while it is read: no bound above the ceiling.
+      {{"--max-file-bytes=268435457", "--design=d"},
+       "bad file length '268435457': give a number of bytes from 1 to 268435456, as in --max-file-bytes=16777216"},
+      {{"--max-file-bytes=18446744073709551615", "--design=d"},
+       "bad file length '18446744073709551615': give a number of bytes from 1 to 268435456, as in "
        "--max-file-bytes=16777216"},
       {{"--profile=a", "--profile=b"}, "--profile is given twice ('a' and 'b'): give it once"},
       {{"--json", "--jsonl"}, "--json and --jsonl exclude each other: --jsonl answers in JSON already"},

@@ -22,7 +22,7 @@ TEST(PlainAnswer, PlainOutputIsTheFieldLinesThenOneSectionPerReport) {
   for (const char* word : {"design", "snap", "check", "mc_samples=50", "tolerance"}) {
     actions.push_back(std::get<Action>(ParseWord(word, {})));
   }
-  const Reports reports = RunWords(fields, actions, {});
+  const Reports reports = ValueOf(RunWords(fields, actions, {}));
   const std::string out = AnswerAsLines(fields, reports);
   const std::string lines = FieldsAsLines(fields);
   ASSERT_EQ(out.rfind(lines, 0), 0u);
@@ -33,8 +33,9 @@ TEST(PlainAnswer, PlainOutputIsTheFieldLinesThenOneSectionPerReport) {
   EXPECT_NE(sections.find("\ntolerance: 50 draws, seed 1, yield "), std::string::npos);
   EXPECT_NE(sections.find("\nB         "), std::string::npos);
   EXPECT_NE(sections.find("\ndraws failing: cc 0, vo 0, flux 0; failed checks: none\n"), std::string::npos);
-  EXPECT_NE(sections.find("not checked: vod_rating_v is 0; hint: vod_rating_v >= 39.3683333333334\n"),
-            std::string::npos);
+  // The ratings left auto name the stock part taken; the verdict counts every check.
+  EXPECT_NE(sections.find("pass (stock schottky 40 V)\n"), std::string::npos);
+  EXPECT_NE(sections.find("\nverdict: all 13 checks pass\n"), std::string::npos);
   EXPECT_LT(sections.find("\nsnap:"), sections.find("\ntolerance:"));
   EXPECT_EQ(AnswerAsLines(fields, {}), lines);
 }

@@ -136,6 +136,8 @@ TEST(PsrCalcProcess, UsageErrorsExitTwoWithOneLine) {
       {{"design", "compute"}, "compute"},
       {{"design", "comp\nute\x1B"}, "'comp\\nute\\x1B'"},
       {{"--jsonl", "design"}, "design"},
+      // The words of one line are bounded, the command line's too.
+      {std::vector<std::string>(10001, "design"), "more than 10000 words, the bound of one line"},
   };
   for (const auto& c : cases) {
     const std::string shown = testing::PrintToString(c.arguments);

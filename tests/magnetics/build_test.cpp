@@ -9,17 +9,18 @@
 #include <string>
 
 #include "build.hpp"
+#include "harmonic_copper_loss.hpp"
 #include "magnetics/design_fixture.hpp"
-#include "parts_library.hpp"
 
 namespace psr::magnetics {
 namespace {
 
 const PartsLibrary& Library() { return app::BuiltInPartsLibrary(); }
 
-constexpr double kNoCapacitor = -1;
 // The model uses Python's logarithm, exponential and hyperbolic functions,
-// which differ from ours in the last bits only.
+// which differ from ours in the last bits only; its copper loss is the
+// brute-force sum of the harmonics, ours the bounded one (within
+// kHarmonicLossAccuracy, as is all that the copper loss enters).
 constexpr double kModelTolerance = 1e-9;
 
 struct ModelWinding {
@@ -32,11 +33,15 @@ struct ModelWinding {
 struct ModelCase {
   const char* label;
   const char* core;
-  double gap_mm, fill_pct, ku_pct, copper_mw, core_mw, rise_c, clamp_mw, clamp_kohm, cap_uf, efficiency_pct;
+  double gap_mm, fill_pct, ku_pct, copper_mw, core_mw, rise_c, leakage_uh, clamp_mw, clamp_kohm;
+  int bank_count;
+  double bank_uf, efficiency_pct;
   std::vector<ModelWinding> windings;
+  std::vector<std::string> failing;  // the build checks that fail, in report order
 };
 
 void ApplyCase(const std::string& label, BuildParameters& p) {
+  if (label == "defaults on E20/10/5") p.core = "E20/10/5";
   if (label == "EFD20/10/7") p.core = "EFD20/10/7";
   if (label == "RM8, second grade") {
     p.core = "RM8";
@@ -47,110 +52,132 @@ void ApplyCase(const std::string& label, BuildParameters& p) {
     p.order = WindingOrder::Simple;
     p.secondary_tiw = false;
   }
-  if (label == "auto with 1 mm margins and ESR 5 mOhm") {
+  if (label == "E25/13/7 with 1 mm margins and ESR 30 mOhm") {
+    p.core = "E25/13/7";
     p.margin_mm = 1;
-    p.esr_mohm = 5;
+    p.esr_mohm = 30;
   }
-  if (label == "auto at 4 A/mm2") p.j_a_mm2 = 4;
+  if (label == "E25/13/7 at 4 A/mm2") {
+    p.core = "E25/13/7";
+    p.j_a_mm2 = 4;
+  }
 }
 
 // tests/magnetics/model.py prints these rows.
 const ModelCase kModelCases[] = {
-    {"defaults, core auto",
+    {"defaults on E20/10/5",
      "E20/10/5",
-     0.772780724909024,
-     99.15151515151517,
-     23.00205387253408,
-     557.5798338014496,
-     81.75492631750531,
-     29.935212185260777,
-     567.7799617280956,
-     21.670993086037146,
-     kNoCapacitor,
-     85.49087257663852,
-     {{"P1", "0.234 mm enamelled", 1, 2, 96.26465082927359},
-      {"S", "0.71 mm triple-insulated", 2, 2, 366.2901521395659},
-      {"A", "0.102 mm enamelled", 1, 1, 0.07907385031286933},
-      {"P2", "0.234 mm enamelled", 1, 2, 94.94595698229723}}},
+     0.7475248005964271,
+     95.33333333333334,
+     22.759935441907178,
+     469.59232375795614,
+     85.98773251767932,
+     26.657012860486613,
+     19.696264101408914,
+     691.1414409702571,
+     16.860807078274284,
+     3,
+     147.43766865347297,
+     84.8275706340911,
+     {{"P1", "0.234 mm enamelled", 1, 2, 124.4797020604163},
+      {"S", "0.63 mm triple-insulated", 3, 2, 222.5350517303005},
+      {"A", "0.132 mm enamelled", 1, 1, 0.042863251517027884},
+      {"P2", "0.234 mm enamelled", 1, 2, 122.53470671572228}},
+     {"fill"}},
     {"EFD20/10/7",
      "EFD20/10/7",
-     0.8496543198176805,
-     136.33333333333334,
-     28.741089269872923,
-     532.2494928949682,
-     75.6881644469626,
-     31.946733605875586,
-     567.7799617280956,
-     21.670993086037146,
-     kNoCapacitor,
-     85.68633863946832,
-     {{"P1", "0.234 mm enamelled", 1, 2, 89.22235897600204},
-      {"S", "0.71 mm triple-insulated", 2, 2, 354.9537161239538},
-      {"A", "0.102 mm enamelled", 1, 1, 0.0732829145719326},
-      {"P2", "0.234 mm enamelled", 1, 2, 88.00013488044038}}},
+     0.8216043521815175,
+     131.08333333333334,
+     28.438562049169448,
+     428.48484970811336,
+     79.60686814081325,
+     27.546541234128895,
+     16.428474830038795,
+     576.4747928092823,
+     20.214591592481437,
+     3,
+     147.43766865347297,
+     85.83094192749631,
+     {{"P1", "0.234 mm enamelled", 1, 2, 115.4393781175144},
+      {"S", "0.63 mm triple-insulated", 3, 2, 199.37014374777573},
+      {"A", "0.132 mm enamelled", 1, 1, 0.03969000839498847},
+      {"P2", "0.234 mm enamelled", 1, 2, 113.63563783442825}},
+     {"fill"}},
     {"RM8, second grade",
      "RM8",
-     1.7834632766512002,
-     140.35502958579883,
-     29.148351668433875,
-     819.2528492227133,
-     18.727028352644236,
-     29.63373489536714,
-     567.7799617280956,
-     21.670993086037146,
-     kNoCapacitor,
-     84.27456166747912,
-     {{"P1", "0.234 mm enamelled", 1, 3, 104.19326793156434},
-      {"S", "0.71 mm triple-insulated", 2, 3, 612.2099507289836},
-      {"A", "0.102 mm enamelled", 1, 1, 0.08366767075934164},
-      {"P2", "0.234 mm enamelled", 1, 3, 102.76596289140589}}},
+     1.7305223499166256,
+     134.2603550295858,
+     28.841537624764968,
+     666.0961277876222,
+     19.696607621960194,
+     25.1125471478987,
+     41.507177541095515,
+     1456.4858771521538,
+     8.000903189521713,
+     3,
+     147.43766865347297,
+     79.68302987311746,
+     {{"P1", "0.234 mm enamelled", 1, 3, 178.17790754325785},
+      {"S", "0.63 mm triple-insulated", 3, 3, 312.4788143449787},
+      {"A", "0.132 mm enamelled", 1, 1, 0.04552816149120274},
+      {"P2", "0.234 mm enamelled", 1, 3, 175.39387773789446}},
+     {"fill", "gap", "efficiency"}},
     {"E20/10/6, simple order, enamelled secondary",
      "E20/10/6",
-     0.8702774814378651,
-     90.66666666666667,
-     23.037710447300462,
-     626.6963197681727,
-     71.27247083264793,
-     31.983656868923113,
-     567.7799617280956,
-     21.670993086037146,
-     kNoCapacitor,
-     85.1282177231188,
-     {{"P", "0.234 mm enamelled", 1, 4, 202.22427242832026},
-      {"S", "0.711 mm enamelled", 2, 2, 424.39297348953954},
-      {"A", "0.102 mm enamelled", 1, 1, 0.07907385031286933}}},
-    {"auto with 1 mm margins and ESR 5 mOhm",
-     "E20/10/5",
-     0.772780724909024,
-     99.15151515151517,
-     23.00205387253408,
-     554.4808916691575,
-     81.75492631750531,
-     29.81530892576397,
-     567.7799617280956,
-     21.670993086037146,
-     688.227234100059,
-     85.51012570100434,
-     {{"P1", "0.234 mm enamelled", 1, 2, 96.26314788426677},
-      {"S", "0.71 mm triple-insulated", 2, 2, 363.1941949009917},
-      {"A", "0.102 mm enamelled", 1, 1, 0.07907425832090059},
-      {"P2", "0.234 mm enamelled", 1, 2, 94.94447462557818}}},
-    {"auto at 4 A/mm2",
+     0.8419271113234549,
+     76.45454545454548,
+     21.91983542559578,
+     843.2453003559643,
+     74.96255496617809,
+     40.115189456749754,
+     50.13219027354262,
+     1759.1373697194115,
+     6.624384599287277,
+     3,
+     147.43766865347297,
+     76.89670422209868,
+     {{"P", "0.234 mm enamelled", 1, 3, 336.17305899214097},
+      {"S", "0.61 mm enamelled", 3, 2, 507.0293781123063},
+      {"A", "0.132 mm enamelled", 1, 1, 0.042863251517027884}},
+     {"insulation", "efficiency"}},
+    {"E25/13/7 with 1 mm margins and ESR 30 mOhm",
      "E25/13/7",
-     1.537083741863522,
-     86.2439024390244,
-     23.11999978952817,
-     470.34274883465685,
-     47.058356269631496,
-     17.282093558681503,
-     567.7799617280956,
-     21.670993086037146,
-     kNoCapacitor,
-     86.25502181796998,
-     {{"P1", "0.295 mm enamelled", 1, 2, 77.69180631383882},
-      {"S", "0.71 mm triple-insulated", 3, 2, 315.9249649499145},
-      {"A", "0.102 mm enamelled", 1, 1, 0.09844257643232959},
-      {"P2", "0.295 mm enamelled", 1, 2, 76.62753499447118}}},
+     1.4863898505566386,
+     76.73170731707319,
+     14.950387813886563,
+     581.5987005918383,
+     49.494770944075924,
+     20.363496256099218,
+     23.58494358569124,
+     827.5951120015114,
+     14.0808015066898,
+     7,
+     73.88813628173534,
+     83.55081841088015,
+     {{"P1", "0.234 mm enamelled", 1, 2, 155.2190600693238},
+      {"S", "0.63 mm triple-insulated", 3, 2, 273.5325332531063},
+      {"A", "0.132 mm enamelled", 1, 1, 0.05334501366772708},
+      {"P2", "0.234 mm enamelled", 1, 2, 152.79376225574063}},
+     {"gap", "output_cap"}},
+    {"E25/13/7 at 4 A/mm2",
+     "E25/13/7",
+     1.4863898505566386,
+     103.41463414634148,
+     21.27169995761731,
+     507.8991639672401,
+     49.494770944075924,
+     18.378284423268344,
+     26.494913076213496,
+     929.7058725246288,
+     12.534289439686521,
+     3,
+     147.43766865347297,
+     83.38260270088212,
+     {{"P1", "0.295 mm enamelled", 1, 2, 115.3067662640989},
+      {"S", "0.63 mm triple-insulated", 4, 3, 279.0340132914601},
+      {"A", "0.132 mm enamelled", 1, 1, 0.053286370458765185},
+      {"P2", "0.295 mm enamelled", 1, 2, 113.50509804122237}},
+     {"fill", "gap"}},
 };
 
 double Loss(const BuildReport& r, const std::string& name) {
@@ -172,24 +199,26 @@ TEST(Build, FiguresMatchTheIndependentModel) {
     SCOPED_TRACE(e.label);
     BuildParameters p;
     ApplyCase(e.label, p);
-    const BuildReport r = Build(DefaultDesign(), p, Library());
+    const BuildReport r = Build(DefaultDesign(), p, Tables());
     ASSERT_EQ(r.reason, "");
     EXPECT_EQ(r.core->name, e.core);
-    EXPECT_NEAR(r.gap_mm, e.gap_mm, e.gap_mm * 1e-9);
-    for (const auto& [ours, model] : {std::pair{r.fill_pct, e.fill_pct},
+    for (const auto& [ours, model] : {std::pair{r.gap_mm, e.gap_mm},
+                                      {r.fill_pct, e.fill_pct},
                                       {r.ku_pct, e.ku_pct},
-                                      {Loss(r, "copper"), e.copper_mw},
                                       {Loss(r, "core"), e.core_mw},
-                                      {r.temp_rise_c, e.rise_c},
+                                      {r.clamp.leakage_uh, e.leakage_uh},
                                       {r.clamp.power_mw, e.clamp_mw},
                                       {r.clamp.resistor_kohm, e.clamp_kohm},
-                                      {r.efficiency_est_pct, e.efficiency_pct}}) {
+                                      {r.output_cap.bank.capacitance_uf, e.bank_uf}}) {
       EXPECT_NEAR(ours, model, std::fabs(model) * kModelTolerance);
     }
-    EXPECT_EQ(r.output_cap.capacitance_uf.value_or(kNoCapacitor) == kNoCapacitor, e.cap_uf == kNoCapacitor);
-    if (e.cap_uf != kNoCapacitor) {
-      EXPECT_NEAR(*r.output_cap.capacitance_uf, e.cap_uf, e.cap_uf * kModelTolerance);
+    // What the harmonics enter: within their bound.
+    for (const auto& [ours, model] : {std::pair{Loss(r, "copper"), e.copper_mw},
+                                      {r.temp_rise_c, e.rise_c},
+                                      {r.efficiency_est_pct, e.efficiency_pct}}) {
+      EXPECT_NEAR(ours, model, std::fabs(model) * kHarmonicLossAccuracy);
     }
+    EXPECT_EQ(r.output_cap.bank.count, e.bank_count);
     ASSERT_EQ(r.windings.size(), e.windings.size());
     for (std::size_t k = 0; k < e.windings.size(); ++k) {
       const Winding& w = r.windings[k];
@@ -198,8 +227,13 @@ TEST(Build, FiguresMatchTheIndependentModel) {
       EXPECT_EQ(w.wire->name, m.wire) << m.name;
       EXPECT_EQ(w.strands, m.strands) << m.name;
       EXPECT_EQ(w.layers, m.layers) << m.name;
-      EXPECT_NEAR(w.loss_mw, m.loss_mw, m.loss_mw * kModelTolerance) << m.name;
+      EXPECT_NEAR(w.loss_mw, m.loss_mw, m.loss_mw * kHarmonicLossAccuracy) << m.name;
     }
+    std::vector<std::string> failing;
+    for (const BuildCheck& c : r.checks) {
+      if (c.verdict == BuildVerdict::Fail) failing.push_back(c.name);
+    }
+    EXPECT_EQ(failing, e.failing);
   }
 }
 
@@ -210,7 +244,7 @@ std::vector<BuildReport> EveryCore(const std::function<void(BuildParameters&)>& 
     BuildParameters p;
     p.core = core.name;
     if (change) change(p);
-    reports.push_back(Build(DefaultDesign(), p, Library()));
+    reports.push_back(Build(DefaultDesign(), p, Tables()));
   }
   return reports;
 }
@@ -248,38 +282,63 @@ TEST(BuildProperties, EveryWindingFitsTheLayersItReports) {
   }
 }
 
-TEST(BuildProperties, ALargerCoreOfAFamilyNeverRunsHotter) {
-  const std::vector<std::vector<std::string>> families = {
-      {"E13/7/4", "E16/8/5", "E20/10/6", "E25/13/7"},
-      {"E20/10/5", "E20/10/6"},
-      {"EFD15/8/5", "EFD20/10/7", "EFD25/13/9"},
-      {"RM4", "RM5", "RM6", "RM8"},
-  };
-  for (const auto& family : families) {
-    double previous = std::numeric_limits<double>::infinity();
-    for (const std::string& name : family) {
+TEST(BuildProperties, ALargerCoreNeverRunsHotterForTheSameTurns) {
+  // Of two cores of the library, the one that is no smaller in its centre
+  // leg, its bobbin's breadth and height and its outer surface runs no
+  // hotter with the same windings: its flux, its layers and the loss per
+  // surface all fall (a longer mean turn adds copper, which the surface
+  // more than carries away). Cores whose bobbins are narrower though larger
+  // (RM5 against RM4) lay the same turns in more layers and are not compared.
+  int pairs = 0;
+  for (const Core& a : Library().cores) {
+    for (const Core& b : Library().cores) {
+      if (&a == &b || b.ae_mm2 < a.ae_mm2 || b.breadth_mm < a.breadth_mm || b.height_mm < a.height_mm ||
+          b.surface_cm2 < a.surface_cm2) {
+        continue;
+      }
+      SCOPED_TRACE(a.name + " then " + b.name);
       BuildParameters p;
-      p.core = name;
-      const BuildReport r = Build(DefaultDesign(), p, Library());
-      ASSERT_EQ(r.reason, "") << name;
-      EXPECT_LE(r.temp_rise_c, previous) << name;
-      previous = r.temp_rise_c;
+      p.core = a.name;
+      const BuildReport smaller = Build(DefaultDesign(), p, Tables());
+      p.core = b.name;
+      const BuildReport larger = Build(DefaultDesign(), p, Tables());
+      ASSERT_EQ(smaller.reason, "");
+      ASSERT_EQ(larger.reason, "");
+      EXPECT_LE(larger.temp_rise_c, smaller.temp_rise_c);
+      ++pairs;
     }
   }
+  EXPECT_GE(pairs, 30);
 }
 
 TEST(BuildProperties, TheLossTermsAddUpToTheEfficiencyEstimate) {
+  // On every core the nine terms at the line the estimate takes add up to
+  // the input power, and that line is the one where the efficiency is lowest;
+  // the temperature rise takes the windings' copper (over their harmonics)
+  // and the core at low line.
   const DesignFigures d = DefaultDesign();
   for (const BuildReport& r : EveryCore([](BuildParameters& p) { p.vf_bridge_v = 1.1; })) {
-    ASSERT_EQ(r.losses.size(), 7u) << r.core->name;
+    SCOPED_TRACE(r.core->name);
+    ASSERT_EQ(r.losses.size(), 9u);
     double sum_mw = 0;
     for (const LossTerm& t : r.losses) {
       EXPECT_GE(t.mw, 0) << t.name;
       sum_mw = sum_mw + t.mw;
     }
     const double po_w = d.vo_v * d.io_a;
-    EXPECT_EQ(r.efficiency_est_pct, (po_w / (po_w + sum_mw / 1000)) * 100) << r.core->name;
-    EXPECT_EQ(Loss(r, "copper") + Loss(r, "core"), r.transformer_loss_mw) << r.core->name;
+    EXPECT_EQ(r.input_power_w, po_w + sum_mw / 1000);
+    EXPECT_EQ(r.efficiency_est_pct, (po_w / r.input_power_w) * 100);
+    double windings_mw = 0;
+    for (const Winding& w : r.windings) {
+      windings_mw = windings_mw + w.loss_mw;
+      // Over the harmonics a winding loses more than its fundamental says.
+      EXPECT_GE(w.harmonic_factor, w.dowell) << w.name;
+    }
+    if (r.estimate_line == "low line") {
+      EXPECT_EQ(Loss(r, "copper"), windings_mw);
+    }
+    EXPECT_GT(r.transformer_loss_mw, windings_mw);
+    EXPECT_EQ(r.checks.size(), 7u);
   }
 }
 

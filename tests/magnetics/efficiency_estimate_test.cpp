@@ -18,9 +18,9 @@ namespace {
 
 // The copper term is the model's brute-force sum (50 000 harmonics), ours
 // the bounded one: within kHarmonicLossAccuracy; the rest is the same
-// arithmetic. The clamp column holds the leakage from the stack: 409 mW in
-// the split order, 1204 mW in the simple one (the build's fixed 1.5 % of Lp
-// gave 580 mW for both).
+// arithmetic. The clamp column holds the leakage from the stack: 691 mW in
+// the split order, 1977 mW in the simple one (a fixed 1.5 % of Lp gave the
+// same for both).
 constexpr double kModelTolerance = 1e-12;
 
 struct ModelCase {
@@ -35,67 +35,67 @@ const ModelCase kCases[] = {
     {"defaults",
      "low line",
      "E20/10/5",
-     85.68166482686148,
-     105.65494562879127,
-     85.98567560004983,
-     {544.6559094284884, 153.7184752775557, 409.2979473217565, 240.0, 69.76402691453953, 265.7677215791982,
-      7.676662743787183, 42.0, 272.4493635301257}},
+     84.8275706340946,
+     105.59972861335928,
+     84.8275706340911,
+     {469.5923237573856, 85.98773251767932, 691.1414409702571, 240.0, 69.60742977219489, 265.1711610369329,
+      7.651427379717042, 42.0, 275.19254499193914}},
     {"defaults",
      "high line",
      "E20/10/5",
-     88.64966274324952,
-     376.8199376468332,
-     85.98567560004983,
-     {443.00307725288076, 154.35571408081796, 410.7591024073889, 240.0, 17.413574665987422, 66.3374272989997,
-      97.30001714055311, 42.0, 65.26160325679945}},
+     87.93126184596356,
+     376.804459309541,
+     84.8275706340911,
+     {338.6391550598311, 86.3441940273701, 693.6087507575969, 240.0, 17.37448695629946, 66.18852173828365,
+      97.0736354903034, 42.0, 65.7947924019767}},
     {"defaults, simple order",
      "low line",
      "E20/10/5",
-     80.60882952488481,
-     105.65494562879127,
-     85.95611540461998,
-     {614.3138935108931, 153.7184752775557, 1203.870874950654, 240.0, 69.76402691453953, 265.7677215791982,
-      7.676662743787183, 42.0, 289.59501317499536}},
+     76.04711987063267,
+     105.59972861335928,
+     76.04711987062682,
+     {785.6049327914891, 85.98773251767932, 1976.7011613153745, 240.0, 69.60742977219489, 265.1711610369329,
+      7.651427379717042, 42.0, 306.96645826944405}},
     {"defaults, simple order",
      "high line",
      "E20/10/5",
-     83.29159899695625,
-     376.8199376468332,
-     85.95611540461998,
-     {512.1801774346899, 154.35571408081796, 1208.16858048006, 240.0, 17.413574665987422, 66.3374272989997,
-      97.30001714055311, 42.0, 69.45981573736438}},
+     78.63081711550296,
+     376.804459309541,
+     76.04711987062682,
+     {654.8764068619414, 86.3441940273701, 1983.7577981090137, 240.0, 17.37448695629946, 66.18852173828365,
+      97.0736354903034, 42.0, 73.57699348718027}},
     {"defaults, valley switching",
      "low line",
      "E20/10/5",
-     85.727799858705,
-     20.400894838448494,
-     85.98567560004983,
-     {544.6559094284884, 153.7184752775557, 409.2979473217565, 240.0, 69.76402691453953, 265.7677215791982,
-      0.2862142377254077, 42.0, 272.302742946337}},
+     84.87261182442192,
+     20.56279960035326,
+     84.8275706340911,
+     {469.5923237573856, 85.98773251767932, 691.1414409702571, 240.0, 69.60742977219489, 265.1711610369329,
+      0.2901224541830213, 42.0, 275.0465025934644}},
     {"defaults, valley switching",
      "high line",
      "E20/10/5",
-     88.88140651820942,
-     301.22380903792566,
-     85.98567560004983,
-     {443.00307725288076, 154.35571408081796, 410.7591024073889, 240.0, 17.413574665987422, 66.3374272989997,
-      62.176140738510455, 42.0, 65.09144426752236}},
+     88.15826086160286,
+     301.38571379983046,
+     84.8275706340911,
+     {338.6391550598311, 86.3441940273701, 693.6087507575969, 240.0, 17.37448695629946, 66.18852173828365,
+      62.103281879236654, 42.0, 65.62537715984881}},
     {"3.3 V 0.5 A",
      "low line",
      "E13/6/6",
-     79.03031753348225,
+     79.23885810731933,
      99.15852059094354,
-     78.44244407402445,
-     {53.72381896827493, 57.080000976729586, 17.17819141178144, 200.0, 10.53024120198634, 8.649068749064755,
-      8.030398658578283, 42.0, 40.61464535782265}},
+     77.26837350624253,
+     {43.450272251757, 57.080000976729586, 22.063945494310428, 200.0, 10.53024120198634, 8.649068749064755,
+      8.030398658578283, 42.0, 40.50775586381154}},
     {"3.3 V 0.5 A",
      "high line",
      "E13/6/6",
-     77.30243689850741,
+     77.2683735062136,
      375.0502767338334,
-     78.44244407402445,
-     {38.41671241914794, 57.482162380906004, 17.282396160255473, 200.0, 2.6415113945856583, 2.1696192152654277,
-      114.19037272910182, 42.0, 10.290686306297102}},
+     77.26837350624253,
+     {34.437756629022836, 57.482162380906004, 22.19778775019556, 200.0, 2.6415113945856583, 2.1696192152654277,
+      114.19037272910182, 42.0, 10.295222906056066}},
 };
 const char* const kTermNames[] = {"copper", "core",           "clamp",      "output_diode", "sense_resistor",
                                   "switch", "switch_turn_on", "controller", "bridge"};
@@ -107,31 +107,33 @@ struct Case {
 };
 
 Case CaseOf(const std::string& label) {
-  Case s{label.rfind("3.3 V", 0) == 0 ? Snapped3V3Design() : SnappedDefaultDesign(), {}, {}};
+  const bool small = label.rfind("3.3 V", 0) == 0;
+  Case s{small ? Snapped3V3Design() : DefaultDesign(), {}, {}};
+  s.build.core = small ? "E13/6/6" : kDefaultsCore;
   if (label == "defaults, simple order") s.build.order = WindingOrder::Simple;
-  s.losses = {s.build.rds_on_ohm, s.build.vf_bridge_v, 30, 0, s.build.aux_ma, 14, TurnOn::Unsynchronised};
+  s.losses = {s.build.rds_on_ohm, s.build.vf_bridge_v, 30, s.build.aux_ma, 14, TurnOn::Unsynchronised};
   if (label == "defaults, valley switching") s.losses.turn_on = TurnOn::Valley;
   return s;
 }
 
 BuiltTransformer TransformerOf(const BuildReport& r, const BuildParameters& p, int np) {
   const double usable = r.core->breadth_mm - 2 * p.margin_mm;
-  return {r.core, r.material, r.windings, usable,
-          StackLeakage_h(StackOf(r.windings, np, p.tape_mm), usable, r.core->mlt_mm)};
+  return {r.core, r.material, r.windings, StackLeakage_h(StackOf(r.windings, np, p.tape_mm), usable, r.core->mlt_mm)};
 }
 
 OperatingPoint PointOf(const DesignFigures& d, const std::string& point) {
-  return OperatingPointAt(d, point == "low line" ? d.vb_min_v : d.vb_max_v);
+  return point == "low line" ? d.LowLine() : d.high_line;
 }
 
 TEST(EfficiencyEstimate, MatchesTheIndependentModel) {
   for (const ModelCase& c : kCases) {
     SCOPED_TRACE(std::string(c.label) + ", " + c.point);
     const Case s = CaseOf(c.label);
-    const BuildReport r = Build(s.design, s.build, app::BuiltInPartsLibrary());
+    const BuildReport r = Build(s.design, s.build, Tables());
     ASSERT_EQ(r.reason, "");
     EXPECT_EQ(r.core->name, c.core);
-    EXPECT_NEAR(r.efficiency_est_pct, c.build_efficiency_pct, c.build_efficiency_pct * 1e-9);
+    // The build's estimate is the lowest line's, copper within the harmonics' bound.
+    EXPECT_NEAR(r.efficiency_est_pct, c.build_efficiency_pct, c.build_efficiency_pct * 1e-4);
     const EfficiencyEstimate e = EstimateAt(s.design, TransformerOf(r, s.build, static_cast<int>(s.design.np)),
                                             s.losses, PointOf(s.design, c.point));
     ASSERT_EQ(e.reason, "");
@@ -151,7 +153,7 @@ TEST(EfficiencyEstimate, TheLossTermsAddUpAndTheLowestLineIsTaken) {
   for (const char* label : {"defaults", "3.3 V 0.5 A"}) {
     SCOPED_TRACE(label);
     const Case s = CaseOf(label);
-    const BuildReport r = Build(s.design, s.build, app::BuiltInPartsLibrary());
+    const BuildReport r = Build(s.design, s.build, Tables());
     const BuiltTransformer t = TransformerOf(r, s.build, static_cast<int>(s.design.np));
     const std::vector<OperatingPoint> points = {PointOf(s.design, "low line"), PointOf(s.design, "high line")};
     const EfficiencyEstimate low = EstimateAt(s.design, t, s.losses, points[0]);
@@ -186,11 +188,11 @@ TEST(EfficiencyEstimate, TheNewTermsFollowTheirPhysics) {
   EXPECT_NEAR(TurnOnLoss_w(60, 200, 50e3) / TurnOnLoss_w(30, 100, 50e3), 8, 1e-12);
   EXPECT_EQ(ControllerSupplyLoss_w(3, 14), 0.042);
   const Case s = CaseOf("defaults");
-  const BuildReport r = Build(s.design, s.build, app::BuiltInPartsLibrary());
+  const BuildReport r = Build(s.design, s.build, Tables());
   LossParameters absurd = s.losses;
   absurd.vf_bridge_v = 60;
   const std::vector<OperatingPoint> points = {PointOf(s.design, "low line"), PointOf(s.design, "high line")};
-  const EfficiencyEstimate e = LowestEstimate(s.design, TransformerOf(r, s.build, 99), absurd, points);
+  const EfficiencyEstimate e = LowestEstimate(s.design, TransformerOf(r, s.build, 127), absurd, points);
   EXPECT_EQ(e.reason, "the bridge's drop is not below half the bulk voltage");
   EXPECT_EQ(e.point.vb_v, points[0].vb_v);
 }

@@ -22,23 +22,23 @@ constexpr double kPi = 3.14159265358979323846;
 // loss that a series cut off at 200 harmonics gives.
 struct ModelWinding {
   const char* name;
-  double width_s, i_start_a, i_end_a, rdc_ohm, porosity;
+  double width_s, i_start_a, i_end_a, rdc_ohm, porosity, layers;
   double loss_w, fundamental_factor, cut_at_200_ratio;
 };
 // tests/magnetics/model_rules.py prints these rows.
 const ModelWinding kDefaults[] = {
-    {"P1", 8.50150348978438e-06, 0.0, 0.7151268912517781, 1.0433585909594945, 0.8171428571428573, 0.09746855186269965,
-     1.0260579344458693, 1.2899999570635614},
-    {"S", 1.0906074594253699e-05, 10.113937461989433, 0.0, 0.006717241976082079, 0.75, 0.35161265250365914,
-     2.0424282858068676, 1.4221486136812034},
-    {"A", 1.0906074594253699e-05, 0.012, 0.0, 2.3062918168745483, 0.16999999999999998, 5.5524236663509725e-05,
-     1.0000085932332943, 0.9989754692866579},
-    {"P2", 8.50150348978438e-06, 0.0, 0.7151268912517781, 1.0224914191403045, 0.8171428571428573, 0.09551918082544565,
-     1.0260579344458693, 1.2899999570635614},
+    {"P1", 8.50150348978438e-06, 0.0, 0.7151268912517781, 1.335498996428153, 0.8171428571428573, 2, 0.12447970206016555,
+     1.0259413698267073, 1.2900565354628575},
+    {"S", 1.0930610195140659e-05, 10.091235020997312, 0.0, 0.008636453969248389, 0.75, 1.0, 0.22253505173032312,
+     1.2196801113310054, 1.1995119743755527},
+    {"A", 1.0930610195140659e-05, 0.012, 0.0, 1.7705622832617174, 0.28285714285714286, 1, 4.286325151702957e-05,
+     1.000066424064684, 1.0015407063819142},
+    {"P2", 8.50150348978438e-06, 0.0, 0.7151268912517781, 1.314631824608963, 0.8171428571428573, 2, 0.12253470671547546,
+     1.0259413698267073, 1.2900565354628575},
 };
-const double kDiameters_mm[] = {0.234, 0.63, 0.102, 0.234};
+const double kDiameters_mm[] = {0.234, 0.63, 0.132, 0.234};
 
-double DefaultsPeriod_s() { return SnappedDefaultDesign().period_s; }
+double DefaultsPeriod_s() { return DefaultDesign().period_s; }
 double DefaultsSkin_mm() { return SkinDepth_mm(1 / DefaultsPeriod_s()); }
 
 TEST(HarmonicCopperLoss, TheDefaultsWindingsMatchTheBruteForceModel) {
@@ -46,16 +46,17 @@ TEST(HarmonicCopperLoss, TheDefaultsWindingsMatchTheBruteForceModel) {
     const ModelWinding& m = kDefaults[k];
     SCOPED_TRACE(m.name);
     const RampPulse current{DefaultsPeriod_s(), m.width_s, m.i_start_a, m.i_end_a};
-    const WindingAc winding{m.rdc_ohm, kDiameters_mm[k], m.porosity, k == 2 ? 1 : 2};
+    const WindingAc winding{m.rdc_ohm, kDiameters_mm[k], m.porosity, m.layers};
     const HarmonicLoss h = HarmonicCopperLoss(current, winding, DefaultsSkin_mm());
     EXPECT_LE(h.bound_share, kHarmonicLossAccuracy);
     // Within the stated accuracy of the brute-force sum (whose own tail
     // beyond 200 000 harmonics is a few parts in 1e5 of it).
     EXPECT_NEAR(h.loss_w, m.loss_w, m.loss_w * kHarmonicLossAccuracy);
     EXPECT_NEAR(h.fundamental_factor, m.fundamental_factor, m.fundamental_factor * 1e-12);
-    // The build today takes the fundamental's factor for the whole RMS
-    // current. Cut off at 200 harmonics the series gives 1.29 (primary) and
-    // 1.42 (secondary) times that; summed on, the loss is higher still.
+    // The fundamental's factor for the whole RMS current understates the
+    // loss: cut off at 200 harmonics the series gives 1.29 (primary) and 1.20
+    // (the secondary, whose field reverses in its middle between the
+    // primary's halves) times that; summed on, the loss is higher still.
     const double fundamental_only_w = (m.rdc_ohm * (h.rms_a * h.rms_a)) * h.fundamental_factor;
     EXPECT_NEAR(TruncatedHarmonicLoss_w(current, winding, DefaultsSkin_mm(), 200) / fundamental_only_w,
                 m.cut_at_200_ratio, 1e-9);

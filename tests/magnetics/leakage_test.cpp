@@ -10,7 +10,6 @@
 
 #include "leakage.hpp"
 #include "magnetics/design_fixture.hpp"
-#include "parts_library.hpp"
 
 namespace psr::magnetics {
 namespace {
@@ -19,8 +18,9 @@ constexpr double kModelTolerance = 1e-12;  // the model's sums are the same arit
 
 BuildReport DefaultBuild(const std::function<void(BuildParameters&)>& change) {
   BuildParameters p;
+  p.core = kDefaultsCore;
   change(p);
-  return Build(SnappedDefaultDesign(), p, app::BuiltInPartsLibrary());
+  return Build(DefaultDesign(), p, Tables());
 }
 
 TEST(Leakage, TheDefaultsBuildMatchesTheModel) {
@@ -32,33 +32,36 @@ TEST(Leakage, TheDefaultsBuildMatchesTheModel) {
     const char* core;
     double leakage_h, share_pct;
   } cases[] = {
-      {"split", [](BuildParameters&) {}, "E20/10/5", 1.163805883437142e-05, 1.05800534857922},
-      {"simple", [](BuildParameters& p) { p.order = WindingOrder::Simple; }, "E20/10/5", 3.423110270486609e-05,
-       3.1119184277150986},
+      {"split", [](BuildParameters&) {}, "E20/10/5", 1.9696264101408914e-05, 1.7905694637644465},
+      {"simple", [](BuildParameters& p) { p.order = WindingOrder::Simple; }, "E20/10/5", 5.633235950686512e-05,
+       5.121123591533193},
       {"E25/13/7 with 2 mm margins",
        [](BuildParameters& p) {
          p.core = "E25/13/7";
          p.margin_mm = 2;
        },
-       "E25/13/7", 1.6446740801562557e-05, 1.4951582546875053},
+       "E25/13/7", 3.4062056506048044e-05, 3.0965505914589126},
       {"simple, three tapes",
        [](BuildParameters& p) {
          p.order = WindingOrder::Simple;
          p.tapes_between = 3;
        },
-       "E20/10/5", 3.810193979927235e-05, 3.4638127090247592},
+       "E20/10/5", 6.270239639041563e-05, 5.700217853674148},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     BuildParameters p;
     c.change(p);
     const BuildReport r = DefaultBuild(c.change);
+    // The build takes the same leakage for its clamp (leakage_pct auto).
+    EXPECT_TRUE(r.clamp.leakage_from_stack);
+    EXPECT_NEAR(r.clamp.leakage_uh, c.leakage_h * 1e6, c.leakage_h * 1e6 * kModelTolerance);
     ASSERT_EQ(r.reason, "");
     EXPECT_EQ(r.core->name, c.core);
     const double llk =
-        StackLeakage_h(StackOf(r.windings, 99, p.tape_mm), r.core->breadth_mm - 2 * p.margin_mm, r.core->mlt_mm);
+        StackLeakage_h(StackOf(r.windings, 127, p.tape_mm), r.core->breadth_mm - 2 * p.margin_mm, r.core->mlt_mm);
     EXPECT_NEAR(llk, c.leakage_h, c.leakage_h * kModelTolerance);
-    EXPECT_NEAR((llk / SnappedDefaultDesign().lp_h) * 100, c.share_pct, c.share_pct * kModelTolerance);
+    EXPECT_NEAR((llk / DefaultDesign().lp_h) * 100, c.share_pct, c.share_pct * kModelTolerance);
   }
 }
 
@@ -72,9 +75,9 @@ TEST(Leakage, OnePrimaryAndOneSecondaryIsMcLymansFormula) {
 
 TEST(Leakage, TheStackFollowsTheWindingOrder) {
   const BuildReport split = DefaultBuild([](BuildParameters&) {});
-  const std::vector<StackLayer> stack = StackOf(split.windings, 99, 0.05);
+  const std::vector<StackLayer> stack = StackOf(split.windings, 127, 0.05);
   ASSERT_EQ(stack.size(), 8u);  // P1, tape, S, tape, A, tape, P2, tape
-  const double changes[] = {50, 0, -99, 0, 0, 0, 49, 0};
+  const double changes[] = {64, 0, -127, 0, 0, 0, 63, 0};
   double f = 0;
   for (std::size_t k = 0; k < stack.size(); ++k) {
     EXPECT_EQ(stack[k].mmf_change_turns, changes[k]) << k;

@@ -21,25 +21,14 @@ MU0 = model.MU0
 SQRT2 = math.sqrt(2.0)
 
 
-def snapped(np, ns, nf, lp_mh, rs, vo, io, vf, eff, ae, acv_min=90.0, acv_max=264.0):
-    """A design after snap at the constant-current point and the valley
-    voltage, by the sign-off rules (bulk capacitor 2 uF/W, 47 Hz, 3 ms
-    conduction), as psr-calc builds it."""
-    p_in = (vo * io) / (eff / 100)
-    c = 2e-6 * p_in
-    vb_pk = SQRT2 * acv_min
-    vb_min = math.sqrt(vb_pk * vb_pk - ((2 * p_in) * (1 / (2 * 47.0) - 3.0 * 0.001)) / c)
-    ds = dict(np=np, ns=ns, nf=nf, lp=lp_mh * 1e-3, vb_min=vb_min, vb_max=SQRT2 * acv_max, vo=vo, io=io, vf=vf,
-              clamp=1.5, ae=ae, eff=eff, lp_tol=10.0, rs=rs, zn=np / ns)
-    ds["vor"] = ds["zn"] * (vo + vf)
-    ds.update(operating_point(ds, vb_min))
-    return ds
+snapped = model.snapped
+operating_point = model.operating_point
 
 
 def snapped_default():
-    """The calculator's defaults after design and snap: 99/7/21 turns,
+    """The calculator's defaults after design and snap: 127/9/27 turns,
     1.1 mH, 1.05 Ohm."""
-    return snapped(99, 7, 21, 1.1, 1.05, 5.0, 2.4, 0.1, 85.0, 27.0)
+    return model.default_design()
 
 
 def snapped_3v3():
@@ -48,13 +37,15 @@ def snapped_3v3():
     return snapped(109, 8, 31, 3.0, 4.87, 3.3, 0.5, 0.4, 70.0, 17.0)
 
 
-def operating_point(ds, vb):
-    """The constant-current point at a bulk voltage: Ipk(VB) = Vthoc/Rs + VB d / Lp
-    with d the delay less its line compensation, tDM = Lp Ipk / (n (Vo + Vf)),
-    tON = Lp Ipk / VB, T = Kt tDM with Kt 2."""
-    ipk = 0.75 / ds["rs"] + vb * ((100 * 1e-9) * (1 - 90 / 100)) / ds["lp"]
-    t_dm = ds["lp"] * ipk / (ds["zn"] * (ds["vo"] + ds["vf"]))
-    return dict(vb=vb, ipk=ipk, t_on=ds["lp"] * ipk / vb, t_dm=t_dm, T=2 * t_dm)
+def pulse_of(name, op, ds, p):
+    """A winding's current at the operating point: (width, start, end) of
+    its ramp, the primary's up in tON, the secondary's and the auxiliary's
+    (delivering aux_ma as a triangle) down in tDM."""
+    if name.startswith("P"):
+        return op["t_on"], 0.0, op["ipk"]
+    if name == "S":
+        return op["t_dm"], op["ipk"] * ds["np"] / ds["ns"], 0.0
+    return op["t_dm"], 2 * p["aux_ma"] / 1000 * op["T"] / op["t_dm"], 0.0
 
 
 def leakage(stack, np, tape, breadth, mlt):
@@ -77,8 +68,9 @@ def clamp_mw(llk, ipk, f, vc, vor):
 def leakage_cases():
     ds = snapped_default()
     print("// Leakage of the defaults' build (tests/magnetics/leakage_test.cpp)")
-    for label, changes in (("split", {}), ("simple", dict(split=False)), ("E25/13/7 with 2 mm margins", dict(core="E25/13/7", margin=2.0)),
-                           ("simple, three tapes", dict(split=False, tapes=3))):
+    for label, changes in (("split", dict(core="E20/10/5")), ("simple", dict(core="E20/10/5", split=False)),
+                           ("E25/13/7 with 2 mm margins", dict(core="E25/13/7", margin=2.0)),
+                           ("simple, three tapes", dict(core="E20/10/5", split=False, tapes=3))):
         r = model.build(ds, **changes)
         p = dict(model.DEFAULTS, **changes)
         llk = leakage(r["stack"], ds["np"], p["tape"], r["usable"], r["mlt"])
@@ -126,18 +118,18 @@ def harmonic_loss(T, width, ia, ib, rdc, d, skin, porosity, m, brute=200000, tru
 
 def harmonic_cases():
     ds = snapped_default()
-    r = model.build(ds)
+    r = model.build(ds, core="E20/10/5")
     print("// Copper loss over the harmonics (tests/magnetics/harmonic_copper_loss_test.cpp)")
     T, ton, tdm, ipk = ds["T"], ds["t_on"], ds["t_dm"], ds["ipk"]
     ia_pk = 2 * 3.0 / 1000 * T / tdm
     pulses = dict(P=(ton, 0.0, ipk), S=(tdm, ipk * ds["np"] / ds["ns"], 0.0), A=(tdm, ia_pk, 0.0))
     for w in r["stack"]:
         width, ia, ib = pulses[w["name"][0]]
-        args = (T, width, ia, ib, w["rdc"], w["d"], r["skin"], w["porosity"], w["layers"])
+        args = (T, width, ia, ib, w["rdc"], w["d"], r["skin"], w["porosity"], w["m"])
         loss, f1, rms2 = harmonic_loss(*args)
         cut, _, _ = harmonic_loss(*args, truncate=200)
-        print('    {"%s", %r, %r, %r, %r, %r, %r, %r, %r},' % (w["name"], width, ia, ib, w["rdc"], w["porosity"],
-              loss, f1, cut / (f1 * w["rdc"] * rms2)))
+        print('    {"%s", %r, %r, %r, %r, %r, %r, %r, %r, %r},' % (w["name"], width, ia, ib, w["rdc"], w["porosity"],
+              w["m"], loss, f1, cut / (f1 * w["rdc"] * rms2)))
 
 
 INSULATION = model.json.load(open(os.path.join(model.ROOT, "data", "insulation_iec62368.json")))
@@ -239,16 +231,13 @@ def rating_cases():
 def estimate(ds, r, op, leak, p, coss=30.0, cw=0.0, vdd=14.0, valley=False, brute=50000):
     """Every loss term at one operating point, as the closing note lists them."""
     core = next(c for c in model.LIB["cores"] if c["name"] == r["core"])
-    mat = model.LIB["materials"][0]
+    mat = r["material"]
     T, f = op["T"], 1 / op["T"]
     skin = math.sqrt(model.RHO100 / (math.pi * f * MU0)) * 1000
-    is_pk = op["ipk"] * ds["np"] / ds["ns"]
-    ia_pk = 2 * p["aux_ma"] / 1000 * T / op["t_dm"]
     copper = 0.0
     for w in r["stack"]:
-        width, ia, ib = {"P": (op["t_on"], 0.0, op["ipk"]), "S": (op["t_dm"], is_pk, 0.0),
-                         "A": (op["t_dm"], ia_pk, 0.0)}[w["name"][0]]
-        copper += harmonic_loss(T, width, ia, ib, w["rdc"], w["d"], skin, w["porosity"], w["layers"], brute)[0]
+        width, ia, ib = pulse_of(w["name"], op, ds, p)
+        copper += harmonic_loss(T, width, ia, ib, w["rdc"], w["d"], skin, w["porosity"], w["m"], brute)[0]
     b = ds["lp"] * op["ipk"] / (ds["np"] * core["ae_mm2"] * 1e-6) * 1000
     st = mat["steinmetz"]
     core_w = st["k"] * (f / 1000) ** st["alpha"] * (b / 2) ** st["beta"] * core["ve_mm3"] / 1000 / 1000
@@ -269,10 +258,11 @@ def efficiency_cases():
     print("// Efficiency at the operating points (tests/magnetics/efficiency_estimate_test.cpp)")
     names = ("copper", "core", "clamp", "output_diode", "sense_resistor", "switch", "switch_turn_on", "controller",
              "bridge")
-    for label, ds, changes, valley in (("defaults", snapped_default(), {}, False),
-                                       ("defaults, simple order", snapped_default(), dict(split=False), False),
-                                       ("defaults, valley switching", snapped_default(), {}, True),
-                                       ("3.3 V 0.5 A", snapped_3v3(), {}, False)):
+    e20 = dict(core="E20/10/5")
+    for label, ds, changes, valley in (("defaults", snapped_default(), e20, False),
+                                       ("defaults, simple order", snapped_default(), dict(e20, split=False), False),
+                                       ("defaults, valley switching", snapped_default(), e20, True),
+                                       ("3.3 V 0.5 A", snapped_3v3(), dict(core="E13/6/6"), False)):
         r = model.build(ds, **changes)
         p = dict(model.DEFAULTS, **changes)
         leak = leakage(r["stack"], ds["np"], p["tape"], r["usable"], r["mlt"])
@@ -337,15 +327,9 @@ def turns_for_gap(core, mat, lp, low, high):
 def check_cases():
     print("// Build checks (tests/magnetics/build_checks_test.cpp)")
     mat = model.LIB["materials"][0]
-    limit = mat["bsat_100c_mt"] * (1 - 10 / 100)
-    # The sign-off's worst-case flux of the defaults, 3345.34124310084 G at the
-    # design's 27 mm2, on the cores the build takes.
-    for core_name in ("E20/10/5", "E16/8/5", "E25/13/7"):
-        core = next(c for c in model.LIB["cores"] if c["name"] == core_name)
-        b = 334.534124310084 * 27 / core["ae_mm2"]
-        print('    {"flux of the defaults on %s", %r, %r, %s},' % (core_name, b, limit, "true" if b <= limit else "false"))
-    for label, ds, changes in (("defaults", snapped_default(), {}),
-                               ("5 V 3 A on E25/13/7", snapped(122, 9, 24, 0.66, 0.806, 5, 3, 0.45, 80, 22.8), {})):
+    for label, ds, changes in (("defaults", snapped_default(), dict(core="E20/10/5")),
+                               ("5 V 3 A on E25/13/7", snapped(122, 9, 24, 0.66, 0.806, 5, 3, 0.45, 80, 22.8),
+                                dict(core="E25/13/7"))):
         r = model.build(ds, **changes)
         core = next(c for c in model.LIB["cores"] if c["name"] == r["core"])
         high = 0.2 * math.sqrt(core["ae_mm2"])

@@ -11,6 +11,7 @@ namespace psr::magnetics {
 namespace {
 
 constexpr double kNoHint = -1;
+constexpr int kMaxCount = 3;  // cout_max_count's default
 
 struct ModelCase {
   const char* label;
@@ -23,39 +24,39 @@ struct ModelCase {
 // 3.3 V 0.5 A's secondary at the constant-current point.
 const ModelCase kCases[] = {
     {"defaults, 30 mOhm",
-     {2.4, 10.113937461989433, 4.128997678715607, 2.1812149188507397e-05, 1.0906074594253699e-05, 100.0, 30.0},
+     {2.4, 10.091235020997312, 4.119729445991218, 2.1861220390281318e-05, 1.0930610195140659e-05, 100.0, 30.0},
      7,
-     43.345446265669004,
-     73.83127229534749,
-     0.47997920513711695,
+     43.24815008998848,
+     73.88813628173534,
+     0.478351137106161,
      14.8},
     {"defaults, 10 mOhm",
-     {2.4, 10.113937461989433, 4.128997678715607, 2.1812149188507397e-05, 1.0906074594253699e-05, 100.0, 10.0},
+     {2.4, 10.091235020997312, 4.119729445991218, 2.1861220390281318e-05, 1.0930610195140659e-05, 100.0, 10.0},
      3,
-     33.71312487329811,
-     147.23952732597988,
-     1.119951478653273,
+     33.63745006999104,
+     147.43766865347297,
+     1.116152653247709,
      kNoHint},
     {"defaults, no ESR",
-     {2.4, 10.113937461989433, 4.128997678715607, 2.1812149188507397e-05, 1.0906074594253699e-05, 100.0, 0.0},
+     {2.4, 10.091235020997312, 4.119729445991218, 2.1861220390281318e-05, 1.0930610195140659e-05, 100.0, 0.0},
      1,
      0.0,
-     292.80144484715515,
-     3.359854435959819,
+     293.53018942740647,
+     3.348457959743127,
      kNoHint},
     {"defaults, 5 mV allowed",
-     {2.4, 10.113937461989433, 4.128997678715607, 2.1812149188507397e-05, 1.0906074594253699e-05, 5.0, 30.0},
+     {2.4, 10.091235020997312, 4.119729445991218, 2.1861220390281318e-05, 1.0930610195140659e-05, 5.0, 30.0},
      122,
-     2.487033802128549,
-     95.50513831194158,
-     0.027539790458687038,
+     2.48145123467147,
+     95.53061637570437,
+     0.02744637671920596,
      0.7},
     {"defaults, 0.5 mV allowed",
-     {2.4, 10.113937461989433, 4.128997678715607, 2.1812149188507397e-05, 1.0906074594253699e-05, 0.5, 30.0},
-     1214,
-     0.24993255672132045,
-     96.44892131565221,
-     0.00276759014494219,
+     {2.4, 10.091235020997312, 4.119729445991218, 2.1861220390281318e-05, 1.0930610195140659e-05, 0.5, 30.0},
+     1211,
+     0.24998930687854612,
+     96.95049874435313,
+     0.0027650354746020867,
      kNoHint},
     {"3.3 V 0.5 A, 30 mOhm",
      {0.5, 2.102508334751756, 0.8583454333484278, 1.8365985221570536e-05, 9.182992610785268e-06, 100.0, 30.0},
@@ -74,8 +75,8 @@ TEST(OutputCapacitorBank, MatchesTheIndependentModel) {
     EXPECT_NEAR(bank.esr_ripple_mv, c.esr_ripple_mv, c.esr_ripple_mv * 1e-12);
     EXPECT_NEAR(bank.capacitance_uf, c.capacitance_uf, c.capacitance_uf * 1e-12);
     EXPECT_NEAR(bank.ripple_current_a, c.ripple_current_a, c.ripple_current_a * 1e-12);
-    const OutputCapVerdict verdict = CheckOutputBank(c.in, kCoutMaxCount);
-    EXPECT_EQ(verdict.passes, c.count <= kCoutMaxCount);
+    const OutputCapVerdict verdict = CheckOutputBank(c.in, kMaxCount);
+    EXPECT_EQ(verdict.passes, c.count <= kMaxCount);
     EXPECT_EQ(verdict.esr_hint_mohm.value_or(kNoHint), c.esr_hint_mohm);
   }
 }
@@ -95,20 +96,20 @@ TEST(OutputCapacitorBank, TheBankKeepsTheRippleAndTheHintFixesTheCheck) {
       fewer.esr_mohm = c.in.esr_mohm * (bank.count - 1) / bank.count;
       EXPECT_LT(SizeOutputBank(fewer).count, bank.count);  // the count is the least that keeps the share
     }
-    const OutputCapVerdict verdict = CheckOutputBank(c.in, kCoutMaxCount);
+    const OutputCapVerdict verdict = CheckOutputBank(c.in, kMaxCount);
     if (!verdict.esr_hint_mohm) continue;
     OutputBankInputs with_hint = c.in;
     with_hint.esr_mohm = *verdict.esr_hint_mohm;
-    EXPECT_TRUE(CheckOutputBank(with_hint, kCoutMaxCount).passes);
+    EXPECT_TRUE(CheckOutputBank(with_hint, kMaxCount).passes);
     with_hint.esr_mohm = *verdict.esr_hint_mohm + 0.2;
-    EXPECT_FALSE(CheckOutputBank(with_hint, kCoutMaxCount).passes);
+    EXPECT_FALSE(CheckOutputBank(with_hint, kMaxCount).passes);
   }
 }
 
 TEST(OutputCapacitorBank, AbsurdFiguresGiveACountNotAnOverflow) {
   const OutputBankInputs absurd{2.4, 1e6, 1e6, 2e-5, 1e-5, 1e-9, 1e6};
   EXPECT_EQ(SizeOutputBank(absurd).count, 1000000);
-  EXPECT_FALSE(CheckOutputBank(absurd, kCoutMaxCount).passes);
+  EXPECT_FALSE(CheckOutputBank(absurd, kMaxCount).passes);
 }
 
 }  // namespace

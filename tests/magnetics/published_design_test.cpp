@@ -13,8 +13,9 @@
 #include "build.hpp"
 #include "engineering_tables.hpp"
 #include "flux_limit.hpp"
+#include "harmonic_copper_loss.hpp"
 #include "insulation.hpp"
-#include "parts_library.hpp"
+#include "magnetics/design_fixture.hpp"
 
 namespace psr::magnetics {
 namespace {
@@ -30,7 +31,11 @@ DesignFigures An18MarginWound() {
   d.t_dm_s = 3.84e-6;
   d.ipk_a = (2.25 / std::sqrt(0.384 / 3)) * (6.0 / 65);  // secondary RMS 2.25 A, referred to the primary
   d.vb_min_v = 94.2;                                     // 85 VAC on 47 uF, 3 ms conduction, 18.75 W in
-  d.vb_max_v = std::sqrt(2.0) * 265;
+  // The note gives its high line only as the mains: its currents are taken
+  // as the low line's.
+  d.high_line = {std::sqrt(2.0) * 265, d.ipk_a, d.period_s, d.t_on_s, d.t_dm_s};
+  d.mains_max_vrms = 265;
+  d.vdd_v = 12;  // its bias winding's 12 V
   d.vo_v = 12;
   d.io_a = 1.25;
   d.vf_v = 0.4;
@@ -51,7 +56,8 @@ TEST(PublishedDesign, An18MarginWoundConstruction) {
   p.secondary_tiw = false;         // margin wound: enamelled secondary
   p.j_a_mm2 = 8;                   // the note's 243 circular mils per ampere
   p.aux_ma = 10;                   // its bias winding's at most 10 mA
-  const BuildReport r = Build(An18MarginWound(), p, app::BuiltInPartsLibrary());
+  p.tapes_between = 3;             // its three layers of reinforced tape
+  const BuildReport r = Build(An18MarginWound(), p, Tables());
   ASSERT_EQ(r.reason, "");
 
   // AL: the note's 441 nH/T2 +-5 %; ours is Lp / Np^2 of the same Lp.
@@ -81,8 +87,8 @@ TEST(PublishedDesign, An18MarginWoundConstruction) {
       // the pair is of 0.457 mm, two sizes above the note's.
       {"S", "0.457 mm enamelled", 2, 1, 0.405, 2, 0.06},
       // The note fills the breadth with a bifilar 24 AWG; ours sizes the bias
-      // winding for its current only.
-      {"A", "0.102 mm enamelled", 1, 1, 0.511, 1, 0},
+      // winding for its current, no thinner than wire_min_mm.
+      {"A", "0.132 mm enamelled", 1, 1, 0.511, 1, 0},
   };
   for (std::size_t k = 0; k < 3; ++k) {
     const Winding& w = r.windings[k];
@@ -98,12 +104,17 @@ TEST(PublishedDesign, An18MarginWoundConstruction) {
   }
   // The note allots 0.5 of its 20 % loss (1.875 W) to the secondary side; it
   // gives no loss figures of the transformer. Ours, for the closing table, as
-  // tests/magnetics/model.py prints them: the core loss is at the full swing
-  // from 0 (overstated for the note's continuous mode) on the grade's loss
-  // limits, not its typical losses.
-  EXPECT_NEAR(r.losses[0].mw, 276.42887824710834, 1e-9 * 276);   // copper
-  EXPECT_NEAR(r.losses[1].mw, 1249.2552921609329, 1e-9 * 1249);  // core
-  EXPECT_NEAR(r.fill_pct, 31.975609756097562, 1e-9 * 32);
+  // tests/magnetics/model.py prints them: the copper over the harmonics of
+  // triangles of the note's RMS currents (a continuous-mode current has
+  // fewer), the core loss at the full swing from 0 (overstated for the note's
+  // continuous mode) on the grade's loss limits, not its typical losses.
+  double copper_mw = 0;
+  for (const Winding& w : r.windings) copper_mw = copper_mw + w.loss_mw;
+  EXPECT_NEAR(copper_mw, 374.372062747616, kHarmonicLossAccuracy * 374);
+  EXPECT_NEAR(r.transformer_loss_mw - copper_mw, 1249.2552921609329, 1e-9 * 1249);  // core
+  EXPECT_NEAR(r.fill_pct, 40.121951219512205, 1e-9 * 40);
+  // Three tapes and 3 mm margins: basic insulation under IEC 62368-1 (below).
+  EXPECT_EQ(r.insulation.reached, InsulationGrade::Basic);
 }
 
 // The note's second example, the triple-insulated wire design (its page 29),
@@ -120,7 +131,7 @@ TEST(PublishedDesign, An18TripleInsulatedSecondary) {
   p.order = WindingOrder::Simple;
   p.j_a_mm2 = 8;
   p.aux_ma = 10;
-  const BuildReport r = Build(An18MarginWound(), p, app::BuiltInPartsLibrary());
+  const BuildReport r = Build(An18MarginWound(), p, Tables());
   ASSERT_EQ(r.reason, "");
   ASSERT_EQ(r.windings.size(), 3u);
   const Winding& s = r.windings[1];
@@ -174,20 +185,21 @@ TEST(PublishedDesign, FluxOfTwoPublishedDesignsAgainstTheLimit) {
   an6094.bsat_100c_mt = 300;
   const double b_an6094_mt = ((527e-6 * 0.423) / (66 * 12.88e-6)) * 1000;
   EXPECT_NEAR(b_an6094_mt, 262.2, 0.05);
-  const double limit_mt = FluxLimit_mt(an6094, std::nullopt);
+  const double limit_mt = *SaturationLimit_mt(an6094);  // b_max_g auto
   EXPECT_EQ(limit_mt, 270);
   EXPECT_LE(b_an6094_mt, limit_mt);
   EXPECT_GT(360, limit_mt);
   EXPECT_NEAR(((527e-6 * 0.423) / ((limit_mt / 1000) * 12.88e-6)), 64.1, 0.05);
   // NCP1215: Lp 4.14 mH, Ippk 0.2047 A, np 150 on EF16 (Ae 20.1 mm2), Bmax
   // 0.28 T: np = 150.6 rounds down to 150, and the flux, 281.1 mT, lies 0.4 %
-  // above the example's own Bmax, which, given as b_max, the check holds to.
+  // above the example's own Bmax (given as b_max_g, the lower of it and the
+  // grade's limit holds the check: tests/signoff/check_test.cpp), within the
+  // grade's own limit.
   const double b_ncp1215_mt = ((4.14e-3 * 0.2047) / (150 * 20.1e-6)) * 1000;
   EXPECT_NEAR(b_ncp1215_mt, 281.1, 0.05);
   const Material& grade = app::BuiltInPartsLibrary().materials.front();
-  EXPECT_EQ(FluxLimit_mt(grade, 280.0), 280);
-  EXPECT_GT(b_ncp1215_mt, FluxLimit_mt(grade, 280.0));
-  EXPECT_LE(b_ncp1215_mt, FluxLimit_mt(grade, std::nullopt));  // the grade's own limit, 288 mT, holds it
+  EXPECT_GT(b_ncp1215_mt, 280);
+  EXPECT_LE(b_ncp1215_mt, *SaturationLimit_mt(grade));  // the grade's own limit, 288 mT, holds it
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace {
 
 CheckReport Check(const Settings& settings) {
   MemoryFieldSet fields;
-  Parameters p;
+  Parameters p = Numbered();
   Apply(settings, fields, p);
   return RunCheck(fields, p);
 }
@@ -176,7 +176,7 @@ TEST(Check, ACheckAloneIsTheReportsCheck) {
   };
   for (const Settings& settings : cases) {
     MemoryFieldSet fields;
-    Parameters p;
+    Parameters p = Numbered();
     Apply(settings, fields, p);
     const std::optional<ChainStop> stop = RunVerification(fields);
     const Readings in(fields, stop);
@@ -193,6 +193,57 @@ TEST(Check, ACheckAloneIsTheReportsCheck) {
         EXPECT_EQ(alone.hint->value, expected.hint->value) << what;
       }
     }
+  }
+}
+
+// auto, on a stock list of a few steps (a fixture of the rule, not the
+// shipped list) and a grade's limit: a rating takes the lowest stock step
+// that holds its stress with the derating, the flux the lower of b_max_g and
+// the grade's limit; without what auto stands for, the check is not checked.
+TEST(Check, AutoTakesTheLowestStockRatingAndTheGradesLimit) {
+  const StockRatings stock{{20, 40, 60}, {100, 200, 400}, {500, 600, 700}};
+  MemoryFieldSet fields;
+  Parameters p;  // every rating and b_max_g auto
+  p.SetAutos({2880.0, &stock});
+  const CheckReport report = RunCheck(fields, p);
+  // The default fields: vds 484.3 V, vod 30.8 V, vccd 84.5 V (model.py).
+  const struct {
+    const char* name;
+    PartKind kind;
+    double rating_v, derating_pct;
+  } rated[] = {{"vds", PartKind::Switch, 600, 90},
+               {"vod", PartKind::Schottky, 40, 80},
+               {"vccd", PartKind::FastRecovery, 200, 80}};
+  for (const auto& r : rated) {
+    SCOPED_TRACE(r.name);
+    const CheckResult c = Find(report, r.name);
+    EXPECT_EQ(c.verdict, Verdict::Pass);
+    ASSERT_TRUE(c.stock);
+    EXPECT_EQ(*c.stock, (RatingChoice{r.kind, r.rating_v}));
+    EXPECT_EQ(*c.limit, r.rating_v * r.derating_pct / 100);
+  }
+  EXPECT_EQ(*Find(report, "flux").limit, 2880);
+  // A b_max_g below the grade's limit holds, one above it does not.
+  for (const auto& [b_max, limit] : {std::pair{2500.0, 2500.0}, std::pair{3400.0, 2880.0}}) {
+    Parameters q = p;
+    q.Set(Param::b_max_g, Value{b_max});
+    EXPECT_EQ(*Find(RunCheck(fields, q), "flux").limit, limit) << b_max;
+  }
+  // A stress no stock step holds fails against the highest step, with its hint.
+  Parameters tight = p;
+  tight.Set(Param::vds_derating_pct, Value{50.0});
+  const CheckResult vds = Find(RunCheck(fields, tight), "vds");
+  EXPECT_EQ(vds.verdict, Verdict::Fail);
+  EXPECT_FALSE(vds.stock);
+  EXPECT_EQ(*vds.limit, 350);
+  ASSERT_TRUE(vds.hint);
+  EXPECT_EQ(vds.hint->change, "vds_rating_v");
+  // Without the figures auto stands for, nothing is passed unseen.
+  const CheckReport unknown = RunCheck(fields, Parameters());
+  for (const char* name : {"flux", "vds", "vod", "vccd"}) {
+    const CheckResult c = Find(unknown, name);
+    EXPECT_EQ(c.verdict, Verdict::NotChecked) << name;
+    EXPECT_NE(c.reason.find("auto"), std::string::npos) << c.reason;
   }
 }
 

@@ -32,7 +32,7 @@ def expected(words, samples):
     for word in words:
         name, value = word.split("=", 1)
         if name in P:
-            P[name] = float(value)
+            P[name] = value if value == "auto" else float(value)
         else:
             field_words.append(word)
     candidates, level = snap(model_chains.run([field_words + ["design"]])[0], P)

@@ -29,4 +29,17 @@ inline void Apply(const Settings& settings, FieldSet& fields, Parameters& p) {
   }
 }
 
+// The parameters with the flux limit and the ratings as numbers, the values
+// they held before auto (3400 G, a 650 V switch, diodes not checked): the
+// sign-off's own rules, without the figures the application gives auto.
+// tests/signoff/model.py's NUMBERED_PARAMS.
+inline Parameters Numbered() {
+  Parameters p;
+  for (const auto& [param, value] : {std::pair{Param::b_max_g, 3400.0}, std::pair{Param::vds_rating_v, 650.0},
+                                     std::pair{Param::vod_rating_v, 0.0}, std::pair{Param::vccd_rating_v, 0.0}}) {
+    p.Set(param, Value{value});
+  }
+  return p;
+}
+
 }  // namespace psr::signoff

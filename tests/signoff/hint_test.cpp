@@ -18,7 +18,7 @@ namespace {
 
 CheckResult CheckOf(const Settings& settings, CheckId id) {
   MemoryFieldSet fields;
-  Parameters p;
+  Parameters p = Numbered();
   Apply(settings, fields, p);
   return RunCheck(fields, p)[static_cast<int>(id)];
 }
@@ -83,7 +83,7 @@ TEST(Hint, FiguresMatchTheIndependentModel) {
 
 TEST(Hint, OnlyFailedChecksAndUncheckedDiodesCarryOne) {
   MemoryFieldSet fields;
-  Parameters p;
+  Parameters p = Numbered();
   Apply({{"f_max_khz", "38.6"}, {"vdd_max_v", "0"}, {"zNf", "60"}}, fields, p);
   for (const CheckResult& r : RunCheck(fields, p)) {
     const bool hinted = r.id == CheckId::flux || r.id == CheckId::vod || r.id == CheckId::vccd;
@@ -176,7 +176,7 @@ TEST(Hint, HintsForANewDesignHoldAfterSnap) {
   };
   for (const auto& c : cases) {
     MemoryFieldSet fields;
-    Parameters p;
+    Parameters p = Numbered();
     Apply(c.before, fields, p);
     RunDesign(fields);
     ASSERT_EQ(RunSnap(fields, p).reason, "") << c.name;

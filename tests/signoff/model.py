@@ -12,10 +12,25 @@ check figures and the tolerance report as number texts of fifteen digits.
 model_snap.py models snap, model_hints.py the hints, and crosscheck.py runs
 all of them on the specifications of tests/data/signoff_specifications.json.
 """
+import json
 import math
+import pathlib
 import sys
 
 from model_numbers import text
+
+DATA = pathlib.Path(__file__).resolve().parents[2] / "data"
+# What auto stands for, as the application gives it: the default grade's
+# (the parts library's first) Bsat at 100 degC less 10 %, in G, and the
+# stock ratings by kind, the kinds of each rating in their order.
+SATURATION_LIMIT_G = (json.loads((DATA / "parts_library.json").read_text())["materials"][0]["bsat_100c_mt"] *
+                      (1 - 10 / 100)) * 10
+STOCK = {}
+for _row in json.loads((DATA / "stock_ratings.json").read_text())["ratings"]:
+    STOCK.setdefault(_row["kind"], []).append(_row["rating_v"])
+RATED = {"vds": ("vds_rating_v", "vds_derating_pct", ("switch",)),
+         "vod": ("vod_rating_v", "diode_derating_pct", ("schottky", "fast_recovery")),
+         "vccd": ("vccd_rating_v", "diode_derating_pct", ("fast_recovery",))}
 
 # The default fields and the verification's texts for them.
 DEFAULT_FIELDS = dict(ACVmin=90.0, ACVmax=264.0, Vo=5.0, Io=2.4, efficiency=85.0, f=45.0, Vf=0.1, Vor=73.0,
@@ -26,12 +41,38 @@ DEFAULT_FIELDS = dict(ACVmin=90.0, ACVmax=264.0, Vo=5.0, Io=2.4, efficiency=85.0
 # The parameter defaults.
 DEFAULT_PARAMS = dict(
     line_hz=47.0, cbulk_uf=0.0, t_conduction_ms=3.0, t_on_min_us=0.3, t_dm_min_us=1.2, ipk_min_pct=25.0,
-    f_max_khz=100.0, t_idle_min_us=1.0, t_delay_ns=100.0, line_comp_pct=90.0, eta_x_pct=95.0, b_max_g=3400.0,
-    clamp_ratio=1.5, vds_rating_v=650.0, vds_derating_pct=90.0, vod_rating_v=0.0, vccd_rating_v=0.0,
+    f_max_khz=100.0, t_idle_min_us=1.0, t_delay_ns=100.0, line_comp_pct=90.0, eta_x_pct=95.0, b_max_g="auto",
+    clamp_ratio=1.5, vds_rating_v="auto", vds_derating_pct=90.0, vod_rating_v="auto", vccd_rating_v="auto",
     diode_derating_pct=80.0, vdd_off_v=7.0, vdd_max_v=30.0, vf_aux_v=0.7, cc_vo_min_pct=50.0, cc_window_pct=5.0,
     vo_window_pct=5.0, vthoc_tol_pct=2.0, rs_tol_pct=1.0, kt_tol_pct=2.0, eta_x_tol_pct=2.0, lp_tol_pct=10.0,
     vref_tol_pct=1.0, r_tol_pct=1.0, vf_tol_pct=25.0, mc_samples=10000.0, mc_seed=1.0, series=96.0,
-    rs_series=96.0, lp_digits=2.0, keep=5.0, rup_kohm=0.0)
+    rs_series=96.0, lp_digits=2.0, keep=5.0, rup_kohm=0.0, saturation_limit_g=SATURATION_LIMIT_G, stock=STOCK)
+# The flux limit and the ratings as numbers, without the figures auto takes:
+# the sign-off's own rules, as its C++ tests run them (tests/signoff/fixture.hpp).
+NUMBERED_PARAMS = dict(DEFAULT_PARAMS, b_max_g=3400.0, vds_rating_v=650.0, vod_rating_v=0.0, vccd_rating_v=0.0,
+                       saturation_limit_g=None, stock=None)
+
+
+def flux_limit(P):
+    """The lower of b_max_g and the grade's limit; either alone when the other is missing."""
+    sat = P["saturation_limit_g"]
+    if P["b_max_g"] == "auto":
+        return sat
+    return sat if sat is not None and sat < P["b_max_g"] else P["b_max_g"]
+
+
+def rated(P, check, stress):
+    """(limit, stock choice) of a rating: the number set, or for auto the lowest
+    stock rating of its kinds that holds the stress, else the highest."""
+    rating, derating, kinds = RATED[check]
+    if P[rating] != "auto":
+        return (P[rating] * P[derating]) / 100, None
+    for kind in kinds:
+        for r in P["stock"].get(kind, []):
+            if stress <= (r * P[derating]) / 100:
+                return (r * P[derating]) / 100, (kind, r)
+    kind = next(k for k in reversed(kinds) if P["stock"].get(k))
+    return (P["stock"][kind][-1] * P[derating]) / 100, None
 
 # The checks in report order; AT_LEAST pass at or above their limit, the
 # others at or below it; RATINGS turn their check off at 0.
@@ -90,11 +131,11 @@ def check_values(F, P):
         out["cc_point"] = ((worst / F["Io"]) * 100, P["cc_window_pct"])
     out["t_on_min"] = ((x.L * x.ipk_min) / x.vb_max, P["t_on_min_us"] * 1e-6)
     out["t_dm_min"] = ((x.L * x.ipk_min) / (F["zn"] * (vo + F["Vf"])), P["t_dm_min_us"] * 1e-6)
-    out["flux"] = (x.flux(), P["b_max_g"])
-    out["vds"] = (x.vb_max + P["clamp_ratio"] * F["zVor"], (P["vds_rating_v"] * P["vds_derating_pct"]) / 100)
-    out["vod"] = (F["zVod"], (P["vod_rating_v"] * P["diode_derating_pct"]) / 100)
-    out["vccd"] = (((x.vb_max * F["zNf"]) / F["zNp"] + (((vo + F["Vocc"]) + F["Vf"]) * F["zNf"]) / F["zNs"]) -
-                   P["vf_aux_v"], (P["vccd_rating_v"] * P["diode_derating_pct"]) / 100)
+    out["flux"] = (x.flux(), flux_limit(P))
+    for name, stress in (("vds", x.vb_max + P["clamp_ratio"] * F["zVor"]), ("vod", F["zVod"]),
+                         ("vccd", ((x.vb_max * F["zNf"]) / F["zNp"] + (((vo + F["Vocc"]) + F["Vf"]) * F["zNf"]) /
+                                   F["zNs"]) - P["vf_aux_v"])):
+        out[name] = (stress, rated(P, name, stress)[0])
     out["vdd_min"] = (((((vo * P["cc_vo_min_pct"]) / 100) + F["Vf"]) * F["zNf"]) / F["zNs"] - P["vf_aux_v"],
                       P["vdd_off_v"])
     out["vdd_max"] = ((((vo + F["Vocc"]) + F["Vf"]) * F["zNf"]) / F["zNs"] - P["vf_aux_v"], P["vdd_max_v"])
@@ -110,6 +151,8 @@ def checks(F, P):
     for name in CHECKS:
         if name in RATINGS and P[RATINGS[name]] == 0:
             report.append((name, values[name][0] if name in values else None, None, "not checked"))
+        elif name == "flux" and name in values and values[name][1] is None:
+            report.append((name, values[name][0], None, "not checked"))
         elif name not in values:
             report.append((name, None, None, "not computed"))
         elif name == "bulk":
@@ -233,7 +276,7 @@ def tolerance(F, P, samples, seed):
         draws["B"].append(c)
         causes = {"cc": (abs(a - F["Io"]) / F["Io"]) * 100 > P["cc_window_pct"],
                   "vo": (abs(b - F["Vo"]) / F["Vo"]) * 100 > P["vo_window_pct"],
-                  "flux": c > P["b_max_g"]}
+                  "flux": flux_limit(P) is not None and c > flux_limit(P)}
         for cause, fails_here in causes.items():
             fails[cause] += fails_here
         inside += not any(causes.values())
@@ -266,4 +309,4 @@ def print_report(F, P, samples, seed):
 if __name__ == "__main__":
     samples = int(sys.argv[1]) if len(sys.argv) > 1 else 1000
     seed = int(sys.argv[2]) if len(sys.argv) > 2 else 1
-    print_report(DEFAULT_FIELDS, DEFAULT_PARAMS, samples, seed)
+    print_report(DEFAULT_FIELDS, NUMBERED_PARAMS, samples, seed)

@@ -11,6 +11,7 @@ def hints(F, P):
     x = Point(F, P)
     vo_vf = F["Vo"] + F["Vf"]
     report = {name: (value, verdict) for name, value, _, verdict in checks(F, P)}
+    limits = {name: limit for name, _, limit, _ in checks(F, P)}
     fewest_nf = float(math.ceil(((P["vdd_off_v"] + P["vf_aux_v"]) * F["zNs"]) /
                                 (((F["Vo"] * P["cc_vo_min_pct"]) / 100) + F["Vf"])))
     most_nf = float(math.floor(((P["vdd_max_v"] + P["vf_aux_v"]) * F["zNs"]) / ((F["Vo"] + F["Vocc"]) + F["Vf"])))
@@ -19,7 +20,7 @@ def hints(F, P):
     if P["vdd_max_v"] != 0 and fewest_nf > most_nf >= 1:
         per_turn = ((P["vdd_off_v"] + P["vf_aux_v"]) * F["zNs"]) / most_nf
         too_narrow = ("cc_vo_min_pct", ">=", (100 * (per_turn - F["Vf"])) / F["Vo"])
-    vor_for_switch = ((P["vds_rating_v"] * P["vds_derating_pct"]) / 100 - x.vb_max) / P["clamp_ratio"]
+    vor_for_switch = (limits["vds"] - x.vb_max) / P["clamp_ratio"] if limits["vds"] is not None else None
     rules = {
         "bulk": lambda: ("cbulk_uf", ">", (((2 * x.p_in) * (1 / (2 * P["line_hz"]) - P["t_conduction_ms"] * 0.001)) /
                                            (x.vb_pk * x.vb_pk)) * 1e6),
@@ -28,7 +29,7 @@ def hints(F, P):
                                                       1 / x.vb_min)) if F["Kt"] > 1 else ("Kt", ">", 1.0),
         "t_on_min": lambda: ("zLp", ">=", (((P["t_on_min_us"] * 1e-6) * x.vb_max) / x.ipk_min) * 1000),
         "t_dm_min": lambda: ("zLp", ">=", (((P["t_dm_min_us"] * 1e-6) * (F["zn"] * vo_vf)) / x.ipk_min) * 1000),
-        "flux": lambda: ("zNp", ">=", float(math.ceil((report["flux"][0] * F["zNp"]) / P["b_max_g"]))),
+        "flux": lambda: ("zNp", ">=", float(math.ceil((report["flux"][0] * F["zNp"]) / limits["flux"]))),
         # No Vor will do when the mains peak alone exceeds the derated rating.
         "vds": lambda: ("Vor", "<=", vor_for_switch) if vor_for_switch > 0 else
         ("vds_rating_v", ">=", report["vds"][0] / (P["vds_derating_pct"] / 100)),

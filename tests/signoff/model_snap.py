@@ -56,8 +56,8 @@ def rank_key(c, F, P):
     worst = max([violation(name, *by_name[name]) for name in names if name != "bulk"], default=0.0)
     cc, vo = by_name["cc_point"][0], by_name["vo"][0]
     steps = math.floor(max(cc, abs(vo)) / 0.5) if cc is not None and vo is not None else math.inf
-    B = by_name["flux"][0]
-    margin = (P["b_max_g"] - B) / P["b_max_g"] if B is not None else -math.inf
+    B, limit = by_name["flux"]
+    margin = (limit - B) / limit if B is not None and limit is not None else -math.inf
     vor_distance = abs(float(c["zVor"]) - F["Vor"]) / F["Vor"]
     return (sum(n in SAFETY for n in names), sum(n not in SAFETY for n in names), worst, steps,
             c["Np"] + c["Ns"] + c["Nf"], vor_distance, -margin, c["Np"], c["Ns"], c["Nf"], c["Rs"])
@@ -88,11 +88,11 @@ def evaluate(texts, F, P, keys):
             other = with_rup(P, verified, above)
             if abs(other[CHECKS.index("vo")][1]) < abs(report[CHECKS.index("vo")][1]):
                 report, rup = other, above
-        B = report[CHECKS.index("flux")][1]
+        B, limit = report[CHECKS.index("flux")][1:3]
         out[key] = dict(Np=key[0], Ns=key[1], Nf=key[2], Lp=float(verified["zLp"]), Rs=key[3], Rdown=rdown, Rup=rup,
                         **{k: verified[k] for k in VERIFICATION}, checks=report,
                         cc_error_pct=report[CHECKS.index("cc_point")][1], vo_error_pct=report[CHECKS.index("vo")][1],
-                        flux_margin_pct=((P["b_max_g"] - B) / P["b_max_g"]) * 100 if B is not None else None,
+                        flux_margin_pct=((limit - B) / limit) * 100 if B is not None and limit is not None else None,
                         failed=failed(report), fields=verified)
     return out
 

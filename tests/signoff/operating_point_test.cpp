@@ -29,7 +29,7 @@ TEST(OperatingPoint, GivesTheFiguresOfTheChecks) {
   for (const Settings& settings : cases) {
     SCOPED_TRACE(::testing::PrintToString(settings));
     MemoryFieldSet fields;
-    Parameters p;
+    Parameters p = Numbered();
     Apply(settings, fields, p);
     const CheckReport report = RunCheck(fields, p);
     const Readings in(fields, std::nullopt);
@@ -70,7 +70,7 @@ TEST(OperatingPoint, NamesTheFirstMissingInputOfItsFormula) {
   };
   for (const auto& c : cases) {
     MemoryFieldSet fields;
-    Parameters p;
+    Parameters p = Numbered();
     Apply(c.settings, fields, p);
     const CheckReport report = RunCheck(fields, p);
     const CheckResult& r = report[static_cast<int>(c.check)];

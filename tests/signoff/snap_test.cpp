@@ -31,7 +31,7 @@ std::string AllTexts(const FieldSet& fields) {
 
 struct Snapped {
   MemoryFieldSet fields;
-  Parameters p;
+  Parameters p = Numbered();
   SnapReport report;
 };
 
@@ -317,8 +317,8 @@ TEST(Snap, EachRankingKeyDecidesBeforeTheLaterOnes) {
     SnapCandidate first = base, second = base;
     pair.first(first);
     pair.second(second);
-    EXPECT_TRUE(RanksBefore(first, second, s.p, vor, {})) << pair.key;
-    EXPECT_FALSE(RanksBefore(second, first, s.p, vor, {})) << pair.key;
+    EXPECT_TRUE(RanksBefore(first, second, vor, {})) << pair.key;
+    EXPECT_FALSE(RanksBefore(second, first, vor, {})) << pair.key;
   }
 }
 
@@ -382,7 +382,7 @@ TEST(Snap, WithoutUsableDesignResultsItSaysWhyAndChangesNothing) {
   };
   for (const auto& c : cases) {
     MemoryFieldSet fields;
-    Parameters p;
+    Parameters p = Numbered();
     if (c.design) RunDesign(fields);
     Apply(c.settings, fields, p);
     const std::string before = AllTexts(fields);

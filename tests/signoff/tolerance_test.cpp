@@ -18,7 +18,7 @@ namespace {
 
 ToleranceReport Tolerance(const Settings& settings, Draws* draws = nullptr) {
   MemoryFieldSet fields;
-  Parameters p;
+  Parameters p = Numbered();
   Apply(settings, fields, p);
   return RunTolerance(fields, p, draws);
 }
@@ -171,7 +171,7 @@ TEST(Tolerance, FailuresAreCountedPerCauseAndTheYieldIsTheDrawsThatFailNone) {
                              {"b_max_g", "3150"}};
   Draws draws;
   MemoryFieldSet fields;
-  Parameters p;
+  Parameters p = Numbered();
   Apply(settings, fields, p);
   const ToleranceReport r = RunTolerance(fields, p, &draws);
   ASSERT_EQ(r.reason, "");
@@ -223,7 +223,7 @@ TEST(Tolerance, CornersWithoutTolerancesAreTheNominalOverTheLine) {
 // of design snap check tolerance with 1000 draws.
 TEST(Tolerance, AfterSnapTheStockDesignMatchesTheModel) {
   MemoryFieldSet fields;
-  Parameters p;
+  Parameters p = Numbered();
   Apply({{"mc_samples", "1000"}}, fields, p);
   RunDesign(fields);
   ASSERT_EQ(RunSnap(fields, p).reason, "");

@@ -11,18 +11,28 @@ namespace {
 using nlohmann::json;
 
 // The entries that hold words rather than figures (a hint's change and
-// relation, the names of failed checks, the build's notes, sources, wires
-// and winding sides).
-const std::set<std::string_view> kWordEntries = {"name",   "unit",     "verdict",      "reason",        "failed",
-                                                 "change", "relation", "not_computed", "failed_checks", "notes",
-                                                 "source", "wire",     "wire_kind",    "start",         "finish"};
+// relation, the names of failed checks, the build's
+// notes, sources, wires and winding sides, the kinds of stock parts, a core
+// not chosen and why, the insulation reached and the line of the estimate).
+const std::set<std::string_view> kWordEntries = {
+    "name",  "unit",   "verdict", "reason",        "failed", "change",       "relation",      "not_computed",
+    "notes", "source", "wire",    "failed_checks", "start",  "finish",       "wire_kind",     "kind",
+    "part",  "core",   "why",     "reached",       "passes", "leakage_from", "estimate_line", "insulation"};
+// The settings whose hints name a word (secondary_wire = tiw, core = E25/13/7).
+const std::set<std::string_view> kWordSettings = {"core", "secondary_wire"};
 
 // Every text under value is a number, or empty when missing_allowed says so.
 std::optional<std::string> Figures(const json& value, const std::string& where, char separator,
                                    const std::set<std::string>& may_be_missing) {
   if (value.is_object()) {
+    const bool word_hint = value.contains("change") && value["change"].is_string() &&
+                           kWordSettings.count(value["change"].get_ref<const std::string&>()) != 0;
     for (const auto& [key, item] : value.items()) {
-      if (kWordEntries.count(key) != 0) continue;
+      // The build's core and insulation are objects of figures; a core not
+      // chosen and the insulation reached are words.
+      const bool figures = item.is_object() && (key == "core" || key == "insulation");
+      if (kWordEntries.count(key) != 0 && !figures) continue;
+      if (word_hint && key == "value") continue;
       if (auto bad = Figures(item, where + "." + key, separator, may_be_missing)) return bad;
     }
     return std::nullopt;

@@ -164,21 +164,37 @@ class Browser:
         elif before != url:
             self.wait_for("window.psrTestHashChanged === true")
 
+    def address(self, part="href"):
+        """The page's address (location.href, or the part named) once the
+        page's work is done and it has written the address (it writes it at
+        most every 100 ms)."""
+        self.settle()
+        self.wait_for("document.body.dataset.addressPending !== 'true'")
+        return self.evaluate(f"location.{part}")
+
     def open(self, url):
         self.navigate(url)
         self.wait_for("document.readyState === 'complete' && document.body && document.body.dataset.ready === 'true'")
 
-    def click(self, selector):
-        """A real mouse click in the middle of the element."""
+    def click(self, selector, settle=True):
+        """A real mouse click in the middle of the element; with settle, returns
+        once the words it started off the page's thread are answered (the page
+        marks them with data-busy on its body)."""
         box = self.evaluate(
             f"(() => {{ const e = document.querySelector({json.dumps(selector)}); e.scrollIntoView({{block: 'center'}});"
             " const r = e.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()")
         for kind in ("mousePressed", "mouseReleased"):
             self.call("Input.dispatchMouseEvent", type=kind, x=box[0], y=box[1], button="left", clickCount=1)
+        if settle:
+            self.settle()
+
+    def settle(self, timeout_s=CALL_TIMEOUT_S):
+        """Waits until the page works on no word off its thread."""
+        self.wait_for("!document.body || document.body.dataset.busy !== 'true'", timeout_s)
 
     def type_into(self, selector, text):
         """Clicks into the box, selects what it holds and types the text over it."""
-        self.click(selector)
+        self.click(selector, settle=False)
         self.evaluate(f"document.querySelector({json.dumps(selector)}).select()")
         self.call("Input.insertText", text=text)
 

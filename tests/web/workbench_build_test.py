@@ -18,26 +18,33 @@ READ_BUILD = """(() => {
   """ + EXACT_TEXT + """
   const report = document.querySelector('[data-report="build"]');
   const cells = (root) => Object.fromEntries([...root.querySelectorAll('td[data-key]')].map((td) => [td.dataset.key, td.dataset.exact ?? td.textContent]));
-  const spec = report.querySelector('table.specification');
+  const specs = [...report.querySelectorAll('table.specification')];
   return JSON.stringify({
     reason: (report.querySelector('p[data-key="reason"]') || {}).textContent || null,
     notes: [...report.querySelectorAll('p[data-key="note"]')].map(exact),
     shownNotes: [...report.querySelectorAll('p[data-key="note"]')].map((p) => p.textContent),
-    specification: spec ? cells(spec) : {},
+    specification: Object.assign({}, ...specs.map(cells)),
     windings: [...report.querySelectorAll('tr[data-winding]')].map((row) => ({name: row.dataset.winding, ...cells(row)})),
     drawn: [...report.querySelectorAll('svg g[data-winding]')].map((g) => g.dataset.winding),
+    notChosen: [...report.querySelectorAll('p[data-key="not-chosen"]')].map((p) => p.dataset.core),
     checks: [...document.querySelectorAll('[data-report="check"] [data-check]')].map((row) => [row.dataset.check, row.dataset.verdict]),
   });
 })()"""
 READ_BUILD_WORDS = "JSON.stringify(PsrWorkbench.page.buildWords())"
 # The specification rows the page shows, as where psr-calc's build object holds them.
 SPECIFICATION = {
-    "core": ("core", "name"), "material": ("material", "name"), "gap_mm": ("gap_mm",), "al_nh": ("al_nh",),
+    "core": ("core", "name"), "core_ae_mm2": ("core", "ae_mm2"), "design_ae_mm2": ("design_ae_mm2",),
+    "material": ("material", "name"), "gap_mm": ("gap_mm",), "gap_max_mm": ("gap_max_mm",), "al_nh": ("al_nh",),
     "lp_uh": ("specification", "lp_uh"), "lp_tol_pct": ("specification", "lp_tol_pct"),
-    "leakage_max_uh": ("specification", "leakage_max_uh"), "hipot_vrms": ("specification", "hipot_vrms"),
+    "leakage_max_uh": ("specification", "leakage_max_uh"), "insulation": ("specification", "insulation"),
+    "working_rms_v": ("insulation", "working_rms_v"),
+    "creepage_reinforced_mm": ("insulation", "creepage_reinforced_mm"),
+    "margin_path_mm": ("insulation", "margin_path_mm"), "hipot_vrms": ("specification", "hipot_vrms"),
     "fill_pct": ("fill_pct",), "ku_pct": ("ku_pct",), "temp_rise_c": ("temp_rise_c",),
-    "efficiency_est_pct": ("efficiency_est_pct",), "clamp_resistor_kohm": ("clamp", "resistor_kohm"),
-    "clamp_capacitor_nf": ("clamp", "capacitor_nf"), "ripple_current_a": ("output_cap", "ripple_current_a"),
+    "efficiency_est_pct": ("efficiency_est_pct",), "estimate_line": ("estimate_line",), "turn_on_v": ("turn_on_v",),
+    "clamp_resistor_kohm": ("clamp", "resistor_kohm"), "clamp_capacitor_nf": ("clamp", "capacitor_nf"),
+    "output_cap_count": ("output_cap", "count"), "output_cap_uf": ("output_cap", "capacitance_uf"),
+    "ripple_current_a": ("output_cap", "ripple_current_a"),
 }
 # Printable area of A4 with the page's 12 mm margins, in CSS pixels (96 per inch).
 A4_PRINTABLE_PX = ((210 - 24) / 25.4 * 96, (297 - 24) / 25.4 * 96)
@@ -75,6 +82,11 @@ class BuildTest(PageTest):
                     for key, text in row.items():
                         self.assertEqual(text, winding[key], f"{winding['name']} {key}")
                 self.assertEqual(shown["checks"], [[c["name"], c["verdict"]] for c in expected["check"]])
+                # The bill names the parts' ratings, each as psr-calc's build object does.
+                for rating in build["ratings"]:
+                    self.assertEqual(shown["specification"][f"rating_{rating['part']}"], rating["rating_v"])
+                # core=auto lists the cores it did not choose, with why.
+                self.assertEqual(shown["notChosen"], [v["core"] for v in build.get("core_choice", {}).get("not_chosen", [])])
                 if core is not None:
                     self.assertEqual(build["core"]["name"], core)
 
@@ -138,11 +150,12 @@ class BuildTest(PageTest):
 
     def test_a_build_that_cannot_run_says_why(self):
         self.browser.click('[data-action="design"]')
-        self.browser.type_into('[data-field="Ae"]', "900")
+        self.browser.click(".build .parameter-section summary")  # the build parameters are folded away at first
+        self.browser.type_into('[data-build-param="aux_ma"]', "1e308")
         self.browser.click('[data-field="Io"]')
         shown, expected = self.build()
         self.assertEqual(shown["reason"], expected["build"]["reason"])
-        self.assertIn("no core in the parts library", shown["reason"])
+        self.assertIn("no core of the parts library can take the design", shown["reason"])
 
     def test_the_printed_specification_fits_one_a4_page(self):
         self.browser.click('[data-action="design"]')

@@ -48,7 +48,7 @@ class DesignFileTest(PageTest):
         self.choose_build("RM8", "0.07")
         build = self.build_texts()
         self.assertEqual((build["core"], build["tape_mm"]), ("RM8", "0.07"))
-        link = self.browser.evaluate("location.href")
+        link = self.browser.address()
         with tempfile.TemporaryDirectory(prefix="psr-web-download.") as folder:
             saved = self.save(folder)
             self.assertEqual({n: t for n, t in json.loads(saved.read_text())["params"].items() if n in build}, build)
@@ -82,7 +82,7 @@ class DesignFileTest(PageTest):
         # file and the link hold U+FFFD in its place, and psr-calc reads both.
         self.browser.evaluate("(() => { const box = document.querySelector('[data-field=\"Vo\"]');"
                               " box.value = 'x\\uD800y'; box.dispatchEvent(new Event('change', {bubbles: true})); })()")
-        self.assertIn(urllib.parse.quote('"Vo":"x\ufffdy"', safe=""), self.browser.evaluate("location.href"))
+        self.assertIn(urllib.parse.quote('"Vo":"x\ufffdy"', safe=""), self.browser.address())
         with tempfile.TemporaryDirectory(prefix="psr-web-download.") as folder:
             saved = self.save(folder)
             self.assertEqual(json.loads(saved.read_text(encoding="utf-8"))["fields"]["Vo"], "x\ufffdy")
@@ -117,7 +117,7 @@ class DesignFileTest(PageTest):
                     self.assertEqual({n: fields[n] for n in shown}, shown)
                     if numeric:
                         self.assertEqual(self.params()["lp_tol_pct"], shown["Vf"])
-                    link = self.browser.evaluate("location.href")
+                    link = self.browser.address()
                     self.assertIn(urllib.parse.quote(f'"decimal_separator":"{page}"', safe=""), link)
 
     def test_a_comma_link_opens_under_a_point(self):
@@ -126,7 +126,7 @@ class DesignFileTest(PageTest):
         self.browser.click('[data-action="design"]')
         fields = self.fields()
         self.assertEqual(fields["Vf"], "0,45")
-        link = self.browser.evaluate("location.href")
+        link = self.browser.address()
         other = Browser(self.width, self.height)
         try:
             other.open(link)
@@ -141,7 +141,7 @@ class DesignFileTest(PageTest):
 
     def test_link_reproduces_the_design(self):
         fields, params = self.type_changes()
-        link = self.browser.evaluate("location.href")
+        link = self.browser.address()
         other = Browser(self.width, self.height)
         try:
             other.open(link)

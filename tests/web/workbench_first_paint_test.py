@@ -65,7 +65,7 @@ class FirstPaintTest(unittest.TestCase):
         self.assertEqual(fields, psr_calc_answer(["Io=2.5", "design"]))
         self.assertEqual(self.browser.evaluate("document.querySelector('[data-field=\"Ipeak\"]').value"), fields["Ipeak"])
         self.assertEqual(self.browser.evaluate("document.activeElement.dataset.action"), "design")
-        self.assertIn("Io%22%3A%222.5", self.browser.evaluate("location.hash"))
+        self.assertIn("Io%22%3A%222.5", self.browser.address("hash"))
         self.assertEqual(self.browser.errors, [])
 
     def test_views_take_over_in_place_keeping_focus_and_selection(self):
@@ -100,7 +100,7 @@ class FirstPaintTest(unittest.TestCase):
         self.browser.open(self.server.url("web/index.html"))
         self.browser.type_into('[data-field="Vo"]', "9")
         self.browser.press_key("Tab", "Tab", 9)
-        link = self.browser.evaluate("location.hash")
+        link = self.browser.address("hash")
         self.browser.navigate("about:blank")
         paused = self.open_held_back(link)
         self.assertIs(self.browser.evaluate("document.getElementById('workbench').inert"), True)

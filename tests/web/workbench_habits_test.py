@@ -122,7 +122,7 @@ class LookTest(PageTest):
           }
           return found; })())"""
         self.assertEqual(json.loads(self.browser.evaluate(chinese)), [], "no Chinese shown under English alone")
-        self.assertIn("languages=en", self.browser.evaluate("location.hash"))
+        self.assertIn("languages=en", self.browser.address("hash"))
         self.browser.call("Page.reload")
         self.browser.wait_for("document.readyState === 'complete' && document.body.dataset.ready === 'true'")
         self.assertEqual(self.browser.evaluate("[document.getElementById('languages').value, document.documentElement.dataset.languages]"),
@@ -148,7 +148,7 @@ class BeforeLoadTest(unittest.TestCase):
             for selector in controls:
                 browser.click(selector)
                 browser.press_key("Enter", "Enter", 13, "\r")
-            self.assertEqual(browser.evaluate("location.hash"), "")
+            self.assertEqual(browser.address("hash"), "")
             self.assertEqual(browser.errors, [])
             browser.call("Fetch.continueRequest", requestId=paused)
             browser.wait_for("document.body.dataset.ready === 'true'")

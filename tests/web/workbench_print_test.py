@@ -54,7 +54,7 @@ class PrintTest(unittest.TestCase):
         browser.press_key("Tab", "Tab", 9)
         for word in FLOW:
             browser.click(f'[data-action="{word}"]')
-        return (browser.evaluate("location.href"), browser.evaluate(READ_FIELDS),
+        return (browser.address(), browser.evaluate(READ_FIELDS),
                 {word: browser.evaluate(READ_REPORT % word) for word in REPORTS})
 
     def test_a_link_prints_its_name_date_parameters_and_reports(self):
@@ -67,7 +67,7 @@ class PrintTest(unittest.TestCase):
             with self.subTest(report=word):
                 self.assertEqual(browser.evaluate(READ_REPORT % word), reports[word])
         self.assertEqual(browser.evaluate("document.getElementById('design-name').value"), NAME)
-        self.assertEqual(browser.evaluate("location.href"), link)
+        self.assertEqual(browser.address(), link)
         pdf = self.folder / "sheet.pdf"
         browser.print_pdf(pdf)
         text = subprocess.run(["pdftotext", "-layout", str(pdf), "-"], capture_output=True, text=True, check=True).stdout

@@ -245,8 +245,10 @@ class SignOffTest(PageTest):
             for row, check in zip(shown["checks"], expected):
                 hint = check.get("hint")
                 phrase = f"{hint['change']} {hint['relation']} {hint['value']}" if hint else ""
+                stock = check.get("stock")
+                part = f"{stock['kind']} {stock['rating_v']} V" if stock else ""
                 unitless = {key: text for key, text in check.items() if key != "unit"}
-                self.assertEqual(row, {"reason": "", **unitless, "hint": phrase}, check["name"])
+                self.assertEqual(row, {"reason": "", **unitless, "hint": phrase, "stock": part}, check["name"])
         elif word == "snap":
             if "reason" in expected[0]:
                 self.assertEqual(shown["reason"], expected[0]["reason"])

@@ -187,8 +187,7 @@ class NothingLostTest(TrustTest):
         self.browser.click('[data-action="design"]')
         shown = self.fields()
         self.browser.call("Page.reload")
-        self.browser.wait_for("document.readyState === 'complete' && document.body.dataset.ready === 'true'"
-                              " && document.getElementById('status').textContent.includes('Opened')")
+        self.browser.wait_for("document.readyState === 'complete' && document.body.dataset.ready === 'true'")
         self.assertEqual(self.fields(), shown)
 
 

@@ -44,38 +44,57 @@
     return { node, report, boxes };
   }
 
-  // The figures for the maker, one row each: what, the answer's text, its unit.
-  function specificationRows(b, numbers) {
-    const rows = [
+  // The figures for the maker, one row each: what, the answer's text, its
+  // unit; then the fit, the losses and the board's parts, a table of their own.
+  function specificationRows(b) {
+    const ins = b.insulation;
+    const maker = [
       ['core', '磁芯 Core', b.core.name, ''],
+      ['core_ae_mm2', '磁芯截面 Core Ae', b.core.ae_mm2, 'mm²'],
+      ['design_ae_mm2', '设计截面 Field Ae', b.design_ae_mm2, 'mm²'],
       ['material', '材料 Material', b.material.name, ''],
       ['gap_mm', '气隙 Centre-leg gap', b.gap_mm, 'mm'],
+      ['gap_max_mm', '气隙上限 Gap at most', b.gap_max_mm, 'mm'],
       ['al_nh', 'AL', b.al_nh, 'nH'],
       ['lp_uh', '电感 Lp', b.specification.lp_uh, 'µH'],
       ['lp_tol_pct', 'Lp容差 Lp tolerance', b.specification.lp_tol_pct, '%'],
       ['lp_test_khz', '测试频率 Test frequency', b.specification.lp_test_khz, 'kHz'],
       ['leakage_max_uh', '最大漏感 Leakage at most', b.specification.leakage_max_uh, 'µH'],
-      ['hipot_vrms', '耐压 Hi-pot, reinforced', b.specification.hipot_vrms, 'Vrms'],
+      ['insulation', '绝缘 Insulation reached', b.specification.insulation, ''],
+      ['working_rms_v', '工作电压 Working voltage', ins.working_rms_v, 'V'],
+      ['creepage_reinforced_mm', '加强爬电距离 Reinforced creepage', ins.creepage_reinforced_mm, 'mm'],
+      ['margin_path_mm', '挡墙距离 Margins give', ins.margin_path_mm, 'mm'],
+      ['hipot_vrms', '耐压 Hi-pot', b.specification.hipot_vrms, 'Vrms'],
+    ];
+    const fit = [
       ['fill_pct', '绕组高度 Fill of the bobbin height', b.fill_pct, '%'],
       ['ku_pct', '铜占比 Copper in the window', b.ku_pct, '%'],
       ['temp_rise_c', '温升 Temperature rise', b.temp_rise_c, '°C'],
       ['efficiency_est_pct', '效率估计 Efficiency estimate', b.efficiency_est_pct, '%'],
+      ['estimate_line', '估计工况 Estimated at', b.estimate_line, ''],
+      ['turn_on_v', '开通电压 Switch turns on at', b.turn_on_v, 'V'],
       ['clamp_resistor_kohm', '钳位电阻 Clamp R', b.clamp.resistor_kohm, 'kΩ'],
       ['clamp_capacitor_nf', '钳位电容 Clamp C', b.clamp.capacitor_nf, 'nF'],
-      ['output_cap_uf', '输出电容 Output capacitor', b.output_cap.capacitance_uf, 'µF'],
-      ['ripple_current_a', '纹波电流 Its ripple current', b.output_cap.ripple_current_a, 'A'],
+      ['output_cap_count', '输出电容数 Output capacitors', b.output_cap.count, ''],
+      ['output_cap_uf', '输出电容 Each capacitor', b.output_cap.capacitance_uf, 'µF'],
+      ['ripple_current_a', '纹波电流 Each one\'s ripple current', b.output_cap.ripple_current_a, 'A'],
+      ...b.ratings.map((r) => [`rating_${r.part}`, `额定电压 Rating of the ${r.part.replace('_', ' ')}`, r.rating_v, 'V']),
     ];
-    // A caption "中文 English" in its two languages (the Chinese up to the first space).
-    const captionOf = (caption) => bilingual(caption.slice(0, caption.indexOf(' ')), caption.slice(caption.indexOf(' ') + 1));
-    return rows.map(([key, caption, text, unit]) => el('tr', {}, [
-      el('th', { scope: 'row' }, captionOf(caption)), numbers.cell(key, text === undefined ? '—' : text), el('td', { class: 'unit', text: unit }),
-    ]));
+    return { maker, fit };
+  }
+
+  // One table of rows: each a caption "中文 English" in its two languages (the
+  // Chinese up to the first space), the answer's text and its unit.
+  function specificationTable(caption, rows, numbers) {
+    const captionOf = (text) => bilingual(text.slice(0, text.indexOf(' ')), text.slice(text.indexOf(' ') + 1));
+    return el('table', { class: 'specification' }, [el('caption', { text: caption }), el('tbody', {}, rows.map(([key, title, text, unit]) =>
+      el('tr', {}, [el('th', { scope: 'row' }, captionOf(title)), numbers.cell(key, text === undefined ? '—' : text), el('td', { class: 'unit', text: unit })])))]);
   }
 
   // What the maker winds, then the currents and losses, which the printed
   // sheet leaves to the screen.
   const kWindingColumns = ['turns', 'wire_mm', 'wire_kind', 'strands', 'layers', 'start', 'finish', 'tapes_after',
-    'irms_a', 'ipk_a', 'loss_mw'];
+    'irms_a', 'ipk_a', 'dowell', 'harmonic_factor', 'loss_mw'];
   const kScreenOnly = new Set(['irms_a', 'ipk_a', 'loss_mw']);
   const only = (key) => (kScreenOnly.has(key) ? 'screen-only' : '');
 
@@ -151,9 +170,13 @@
       return;
     }
     const notes = b.notes.map((note) => el('p', { class: 'note', 'data-key': 'note' }, numbers.inText(note)));
-    container.replaceChildren(title, ...notes,
+    // core=auto: the cores nearest the one chosen, and why they were not.
+    const notChosen = b.core_choice ? b.core_choice.not_chosen.map((v) => el('p', { class: 'note', 'data-key': 'not-chosen', 'data-core': v.core },
+      [...bilingual('未选', 'not chosen'), `: ${v.core}: `, ...numbers.inText(v.why)])) : [];
+    container.replaceChildren(title, ...notes, ...notChosen,
       el('div', { class: 'build-figures' }, [
-        el('table', { class: 'specification' }, [el('caption', { text: 'For the transformer maker' }), el('tbody', {}, specificationRows(b, numbers))]),
+        specificationTable('For the transformer maker', specificationRows(b).maker, numbers),
+        specificationTable('Fit, losses and the board', specificationRows(b).fit, numbers),
         crossSection(b, readNumber, numbers),
       ]),
       windingTable(b.windings, numbers));

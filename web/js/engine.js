@@ -7,11 +7,22 @@
   const kLoneSurrogate = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g;
   const wellFormed = (key, value) => (typeof value === 'string' ? value.replace(kLoneSurrogate, '\uFFFD') : value);
 
+  // An answer's JSON text as the page takes it: {fields, reports} or {error}.
+  function parsed(text) {
+    const answer = JSON.parse(text);
+    if (typeof answer.error === 'string') return { error: answer.error };
+    const { fields, ...reports } = answer;
+    return { fields, reports };
+  }
+
   // Resolves to the engine once the module is compiled and ready.
   workbench.loadEngine = async function () {
     const module = await createWorkbench();
     // The module's answers, with the built-in parts library or a user's over it.
     const answers = new module.Workbench();
+    // The same module in a worker, for the words that may take long: its
+    // factory is the one the module's script defined.
+    const jobs = workbench.createJobs({ factory: window.createWorkbench, wasm: await workbench.compiledWasm });
     // The one list of settings: {name, text (the default, with '.'), unit, meaning, group}.
     const settings = JSON.parse(module.settings());
     // Each unit as the answers write it, and as the page shows it.
@@ -32,17 +43,19 @@
       readLibrary(bytes, file) {
         const message = answers.readLibrary(bytes, file);
         if (message !== '') throw new Error(message);
+        jobs.readLibrary(bytes, file);
       },
 
       // The answer to the words: {fields (46 texts), reports (check, snap,
       // tolerance, build, stopped: those given; with the check, periods:
       // {low_line, high_line}, each {vb_v, peak_a, t_on_s, t_dm_s, period_s,
       // clamp_v} or {reason})} or {error}.
-      ask(words, separator) {
-        const answer = JSON.parse(answers.answer(JSON.stringify(words), separator));
-        if (typeof answer.error === 'string') return { error: answer.error };
-        const { fields, ...reports } = answer;
-        return { fields, reports };
+      ask: (words, separator) => parsed(answers.answer(JSON.stringify(words), separator)),
+      // The same answer worked out off the page's thread, for the word
+      // (which the progress line names); null when it was cancelled.
+      async askOffThread(word, words, separator) {
+        const text = await jobs.answer(word, words, separator);
+        return text === null ? null : parsed(text);
       },
       // The MAS document of the words' build, as psr-calc's --save-mas writes
       // it; an Error saying why when none can be written.
@@ -51,6 +64,8 @@
         if (typeof answer.error === 'string') throw new Error(answer.error);
         return answer.mas;
       },
+      // Stops the words worked out off the page's thread.
+      cancelWork: () => jobs.cancel(),
       // The value of a number text, NaN when the text is not a number.
       readNumber: (text, separator) => module.readNumber(text, separator),
       // A text written with the separator from, as the separator to writes

@@ -1,17 +1,10 @@
 'use strict';
 // The panels the page was built with (laid out at build time, so that its
 // boxes show and take typing before the calculator has loaded) give way to
-// the views' own. What was typed into them meanwhile, the folds opened, the
-// readable-results switch and the focus with its selection go over to the
-// views' elements, which take their places.
+// the views' own. The folds opened, the readable-results switch and the
+// focus with its selection go over to the views' elements, which take their
+// places; what was typed and pressed meanwhile early.js keeps, in order.
 (function (workbench) {
-  // A box's data attribute (as dataset names it) and the part of the page's texts it names.
-  const kTexts = { field: 'fields', param: 'params', buildParam: 'build' };
-
-  const changed = (box) => (box.tagName === 'SELECT'
-    ? [...box.options].some((option) => option.selected !== option.defaultSelected)
-    : box.value !== box.defaultValue);
-
   // How to find the same element among the views': by its id, or a button by its word.
   function sameAs(node) {
     if (node.id) return `#${CSS.escape(node.id)}`;
@@ -23,11 +16,6 @@
   // data-prerendered. Reads what they hold before anything replaces them.
   workbench.takeOverFirstPaint = function (main) {
     const built = main.hasAttribute('data-prerendered');
-    const typed = { fields: {}, params: {}, build: {} };
-    for (const box of built ? main.querySelectorAll('input[type="text"], select') : []) {
-      const key = Object.keys(kTexts).find((name) => box.dataset[name] !== undefined);
-      if (key && changed(box)) typed[kTexts[key]][box.dataset[key]] = box.value;
-    }
     const opened = built ? [...main.querySelectorAll('details')].map((fold) => fold.open) : [];
     const readable = built && main.querySelector('[data-readable-switch]');
     const focused = document.activeElement;
@@ -36,8 +24,6 @@
       ? [focused.selectionStart, focused.selectionEnd, focused.selectionDirection] : null;
 
     return {
-      // {fields, params, build}: the texts typed into the built boxes, by name.
-      typed,
       // The views' nodes into main and their toolbar buttons after the
       // anchor, each in the place of its built twin where there is one.
       place(nodes, buttons, anchor) {

@@ -20,7 +20,7 @@
       zIo: { zh: '验证公式的理想恒流点', en: 'The verification\'s ideal CC point, n · Ipeak / (2 · Kt): no turn-off delay, no transfer efficiency.' },
       zBm: { zh: '验证公式的磁通', en: 'The verification\'s B = Lp · Ipeak / (Np · Ae) at the nominal Lp and the trip current, no overshoot.' },
       cc_point: { zh: '控制律恒流点的最大误差', en: 'The larger error of the controller law\'s CC point (turn-off delay, transfer efficiency) at VBmin and at VBmax against Io.' },
-      flux: { zh: '最坏情况的峰值磁通', en: 'The worst case: the peak current at VBmax with the turn-off overshoot, Lp, Vthoc and Rs at their tolerance ends, against b_max_g.' },
+      flux: { zh: '最坏情况的峰值磁通', en: 'The worst case: the peak current at VBmax with the turn-off overshoot, Lp, Vthoc and Rs at their tolerance ends, on the Ae of the core in use, against the lower of b_max_g and the grade\'s Bsat at 100 °C less 10 %.' },
       nominal_vbmin: { zh: '控制律在 VBmin 的标称值', en: 'The controller law at VBmin with every part at its nominal value: Io with the delay and transfer efficiency, B with the overshoot.' },
       nominal_vbmax: { zh: '控制律在 VBmax 的标称值', en: 'The controller law at VBmax with every part at its nominal value.' },
     },

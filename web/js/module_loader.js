@@ -30,6 +30,8 @@
   });
   const compiled = served
     ? drawn.then(() => WebAssembly.compileStreaming(fetch('psr-workbench-http.wasm', { credentials: 'same-origin' }))) : null;
+  // The compiled module, for the page's worker too (null: the script holds it).
+  (window.PsrWorkbench = window.PsrWorkbench || {}).compiledWasm = compiled;
   const waitForModule = async function (options) {
     const [, wasm] = await Promise.all([loaded, compiled]);
     if (window.createWorkbench === waitForModule) throw new Error(`${script.src} defined no createWorkbench`);

@@ -1,6 +1,6 @@
 'use strict';
-// The page: the calculator, the views and the design files wired around one
-// state. Each button sends the page's texts and its word to the calculator,
+// The page: the calculator, the views and the files (files.js) wired around
+// one state. Each button sends the page's texts and its word to the calculator,
 // and the answer goes into the state and the views. A rejected answer, a
 // broken design file or a broken address changes nothing but the message line.
 (function (workbench) {
@@ -21,10 +21,15 @@
   let engine = null;
   let views = null;
   let habits = null;
+  let links = null;
+  let files = null;
 
   const designOf = () => ({ fields: { ...state.fields }, params: { ...state.params } });
   const wordsOf = (texts) => Object.entries(texts).map(([name, text]) => `${name}=${text}`);
-  const say = (message, kind) => views.toolbar.say(message, kind);
+  const say = (message, kind) => {
+    views.toolbar.say(message, kind);
+    if (links) links.showNote();
+  };
 
   function showBoxes() {
     views.panels.show(state.fields);
@@ -97,34 +102,18 @@
       build: { ...start.build, ...design.build } });
   }
 
-  // The sign-off and build parameters that psr-calc would read, and the
-  // reasons of the others, whose boxes are marked.
-  function savedParams() {
-    const params = {};
-    const refused = [];
-    for (const [texts, view] of [[state.params, views.signoff], [state.build, views.build]]) {
-      for (const [name, text] of Object.entries(texts)) {
-        const reason = engine.wordError(`${name}=${text}`, state.separator);
-        view.mark(name, reason);
-        views.notes.refusedParameter(name, reason);
-        if (reason !== '') refused.push(`${name}: ${reason}`);
-        else params[name] = text;
-      }
-    }
-    return { params, refused };
+  // The fragment of the address: what a save would write, the design's
+  // name and the reports shown, which a link makes again.
+  function fragmentNow() {
+    const extras = { name: views.print.name(), reports: reportsShown(), languages: byId('languages').value };
+    return links.fragment(files.savedDesign(), extras);
   }
 
-  const designFile = (params) => engine.writeDesign({ fields: state.fields, params }, state.separator);
-
-  // The address holds what a save would write, the design's name and the
-  // reports shown, which a link makes again; the printed header follows.
+  // The address follows the design; the printed header follows.
   function updateAddress() {
-    const { params, refused } = savedParams();
-    const extras = { name: views.print.name(), reports: reportsShown(), languages: byId('languages').value };
-    history.replaceState(null, '', workbench.address.designFragment(designFile(params), extras));
+    links.update();
     views.print.show({ ...state.params, ...state.build });
     views.history.note();
-    return refused;
   }
 
   // Shows each report in the answer (the plots follow the check's line
@@ -139,22 +128,47 @@
     if (reports.check) views.notes.faults(reports.check);
     for (const word of kSignOffWords) {
       if (reports[word]) state.madeFor[word] = JSON.stringify(design);
-      if (reports[word]) views.summary.set(word, reports[word]);
+      if (reports[word]) views.summary.set(word, reports[word], word === 'check' ? reports.summary : undefined);
     }
     dropStaleReports();
   }
 
+  // The texts an answer is for, as one text.
+  const askedFor = () => JSON.stringify([state.separator, state.fields, state.params, state.build]);
+
   // Sends the page's texts and the word; writes the answer into the page,
-  // or only its reports when keepDesign (a link's reports made again).
-  function run(word, keepDesign) {
+  // or only its reports when keepDesign (a link's reports made again). The
+  // sign-off and build words are worked out off the page's thread; their
+  // answer is taken only while the page holds the texts it was asked for.
+  // Resolves to whether the answer was taken.
+  async function run(word, keepDesign) {
     const words = wordsOf(state.fields);
     const signOff = kSignOffWords.includes(word);
     if (signOff) words.push(...wordsOf(state.params));
-    // The build, then the check that takes its fill, ku, temp_rise and efficiency in.
-    if (word === 'build') words.push(...wordsOf(state.build), 'build', 'check');
-    else words.push(word);
+    // The build, then the check that takes its checks in. core=auto designs
+    // again on the core it chooses, so the snap and the tolerance shown are
+    // made again for that design (psr-calc's session puts the chosen core's
+    // snap in place of a snap of the same words).
+    if (word === 'build') {
+      const shown = (report) => report in state.madeFor;
+      words.push(...wordsOf(state.build));
+      if (state.build.core === 'auto' && shown('snap')) words.push('snap');
+      words.push('build', 'check');
+      if (shown('tolerance')) words.push('tolerance');
+    } else {
+      words.push(word);
+    }
     views.notes.checkTexts(state.fields);
-    const answer = engine.ask(words, state.separator);
+    const asked = askedFor();
+    const answer = signOff ? await engine.askOffThread(word, words, state.separator) : engine.ask(words, state.separator);
+    if (answer === null) {
+      say([`${word}: `, ...bilingual('已取消', 'cancelled')], 'error');
+      return false;
+    }
+    if (askedFor() !== asked) {
+      say([`${word}: `, ...bilingual('设计已改，未显示', 'not shown: the texts changed while it was worked out')], 'error');
+      return false;
+    }
     if (answer.error) {
       if (signOff) views.reports.refused(word, answer.error);
       say(bilingual('未执行', `Not done: ${answer.error}`), 'error');
@@ -182,15 +196,17 @@
   // rup_kohm (what each of its parts fills), then its verification.
   // The snap report stays, its chosen row marked and focused, and the
   // check and the tolerance are made again for the chosen design.
-  function useCandidate(candidate) {
+  async function useCandidate(candidate) {
     const index = state.candidates.indexOf(candidate);
     for (const part of engine.candidateParts) {
       const texts = part.fills in state.fields ? state.fields : state.params;
       texts[part.fills] = candidate[part.name];
     }
     showBoxes();
-    if (!run('verify')) return;
-    for (const word of ['check', 'tolerance']) run(word);
+    if (!(await run('verify'))) return;
+    for (const word of ['check', 'tolerance']) {
+      if (!(await run(word))) return;
+    }
     showReports({ snap: state.candidates });
     const row = views.signoff.reports.snap.querySelector(`[data-candidate="${index}"]`);
     row.classList.add('chosen');
@@ -203,123 +219,45 @@
 
   // A design the history kept, under the separator it was kept with, and
   // the reports that were shown for it made again, as a link's are.
-  function restoreDesign(design, reports) {
+  async function restoreDesign(design, reports) {
     state.separator = design.separator;
     views.toolbar.showSeparator(design.separator);
     setDesign(design);
     views.stale(views.notes.checkTexts(state.fields));
-    const remade = reports.every((word) => run(word, true));
+    let remade = true;
+    for (const word of reports) remade = remade && (await run(word, true));
     updateAddress();
     if (remade) say(bilingual('已恢复', 'Restored an earlier design'), 'ok');
   }
 
   const reportsShown = () => kSignOffWords.filter((word) => word in state.madeFor);
 
-  // The texts the separator moves: fields, parameters, build parameters
-  // (the core's name is no number).
-  const movable = () => [state.fields, state.params, state.build].map((texts) =>
-    Object.keys(texts).filter((name) => texts !== state.build || name !== 'core').map((name) => [texts, name]));
-
-  // The new separator for the calculator, and every text that is a number
-  // with the old one rewritten by the calculator's own rules, so that a
-  // switch keeps the design readable; other texts stay as they are. A text
-  // that would become a number only by the switch ("3,000" under '.') keeps
-  // the old separator, and the message names its box.
+  // The new separator for the calculator and the page's texts; refused,
+  // naming the boxes, when a text would change its meaning (separator.js).
   function switchSeparator(separator) {
     const old = state.separator;
-    const texts = movable().flat();
-    const changed = texts.filter(([of, name]) => engine.changesMeaning(of[name], old, separator));
-    if (changed.length > 0) {
+    const refused = workbench.moveSeparator(state, engine, separator);
+    if (refused.length > 0) {
       views.toolbar.showSeparator(old);
-      const names = changed.map(([of, name]) => `${name} '${of[name]}'`).join(', ');
-      say(bilingual('小数点未改', `The separator stays '${old}': ${names} would read as a number with '${separator}', which changes its meaning`), 'error');
+      say(bilingual('小数点未改', `The separator stays '${old}': ${refused.join(', ')} would read as a number with '${separator}', which changes its meaning`), 'error');
       return false;
     }
-    state.separator = separator;
-    for (const [of, name] of texts) of[name] = engine.withSeparator(of[name], old, separator);
     showBoxes();
     views.toolbar.showSeparator(separator);
     updateSheet();
     return true;
   }
 
-  function saveDesign() {
-    const { params, refused } = savedParams();
-    workbench.dom.download(designFile(params), 'design.psr.json');
-    if (refused.length > 0) say(bilingual('已保存，缺参数', `Saved without what psr-calc would refuse: ${refused.join('; ')}`), 'error');
-    else say(bilingual('已保存', 'Saved design.psr.json'), 'ok');
-  }
-
-  // The transformer the build shown made, as psr-calc --save-mas writes it.
-  function saveMas() {
-    if (!('build' in state.madeFor)) {
-      say(bilingual('请先制作', 'Save as MAS writes the transformer the build made: press Build transformer first'), 'error');
-      return;
+  // A design file's text and its link's extras into the page, the
+  // reports it names made again.
+  async function openLinked(text, extras) {
+    loadDesign(engine.readDesign(text, state.separator));
+    views.print.setName(extras.name);
+    habits.showLanguages(extras.languages);
+    for (const word of extras.reports) {
+      if (!(await run(word, true))) return false;
     }
-    const words = [...wordsOf(state.fields), ...wordsOf(state.params), ...wordsOf(state.build), 'build'];
-    try {
-      workbench.dom.download(engine.mas(words, state.separator), 'design.mas.json');
-      say(bilingual('已保存MAS', 'Saved design.mas.json'), 'ok');
-    } catch (error) {
-      say(bilingual('未保存MAS', `Not saved as MAS: ${error.message}`), 'error');
-    }
-  }
-
-  async function openDesign(file) {
-    try {
-      if (file.size > engine.maxFileBytes) throw new Error(`larger than ${engine.maxFileBytes} bytes: not read`);
-      loadDesign(engine.readDesign(new Uint8Array(await file.arrayBuffer()), state.separator));
-      updateAddress();
-      say(bilingual('打开', `Opened ${file.name}`), 'ok');
-    } catch (error) {
-      say(bilingual('文件无效', `The design file ${file.name} was not opened: ${error.message}`), 'error');
-    }
-  }
-
-  // A user's parts library over the built-in one, for the builds to come:
-  // the picker offers its cores, and a build made with the old library goes.
-  async function openLibrary(file) {
-    const name = `parts library '${file.name}'`;
-    try {
-      if (file.size > engine.maxFileBytes) throw new Error(`${name}: larger than ${engine.maxFileBytes} bytes: not read`);
-      engine.readLibrary(new Uint8Array(await file.arrayBuffer()), name);
-      views.build.setCores(engine.partNames().cores);
-      views.reports.clear('build');
-      views.summary.set('build', null);
-      delete state.madeFor.build;
-      say(bilingual('打开部件库', `Opened the ${name}`), 'ok');
-    } catch (error) {
-      say(bilingual('部件库无效', `The parts library was not opened: ${error.message}`), 'error');
-    }
-  }
-
-  async function copyLink() {
-    updateAddress();
-    try {
-      await navigator.clipboard.writeText(location.href);
-      say(bilingual('链接已复制', 'The link to this design is on the clipboard'), 'ok');
-    } catch (error) {
-      say(bilingual('链接在地址栏', 'The link to this design is in the address bar'), 'ok');
-    }
-  }
-
-  function loadFragment() {
-    try {
-      const text = workbench.address.designInFragment(location.hash);
-      if (text !== null) {
-        loadDesign(engine.readDesign(text, state.separator));
-        const extras = workbench.address.extrasInFragment(location.hash);
-        views.print.setName(extras.name);
-        habits.showLanguages(extras.languages);
-        if (!extras.reports.every((word) => !kSignOffWords.includes(word) || run(word, true))) return false;
-        updateAddress();
-        say(bilingual('链接已打开', 'Opened the design in the address'), 'ok');
-      }
-      return true;
-    } catch (error) {
-      say(bilingual('链接无效', `The design in the address was not loaded: ${error.message}`), 'error');
-      return false;
-    }
+    return true;
   }
 
   function createViews() {
@@ -332,12 +270,12 @@
     const signoff = workbench.createSignOff({ parameters, onAction: run,
       onEdit: (name, shown, left) => edited(state.params, name, shown, left) });
     const build = workbench.createBuild({ parameters: engine.buildParameters, cores: engine.partNames().cores, readNumber, numbers,
-      onAction: run, onEdit: (name, shown, left) => edited(state.build, name, shown, left), onOpenLibrary: openLibrary });
+      onAction: run, onEdit: (name, shown, left) => edited(state.build, name, shown, left), onOpenLibrary: files.openLibrary });
     const plots = workbench.createPlots({ readNumber, numbers });
     const reports = workbench.createReports({ containers: { ...signoff.reports, build: build.report },
       histogram: plots.histogram, onUse: useCandidate, numbers });
-    const toolbar = workbench.createToolbar({ onSeparator: switchSeparator, onSave: saveDesign, onSaveMas: saveMas,
-      onOpen: openDesign, onLink: copyLink, onPrint: () => window.print() });
+    const toolbar = workbench.createToolbar({ onSeparator: switchSeparator, onSave: files.saveDesign,
+      onSaveMas: files.saveMas, onOpen: files.openDesign, onLink: () => links.copy(), onPrint: () => window.print() });
     const notes = workbench.createFieldNotes({ fields: engine.fields, readNumber, separator: () => state.separator });
     const summary = workbench.createSummary({ numbers });
     const history = workbench.createHistory({ current: () => ({ separator: state.separator, ...designOf(), build: { ...state.build } }),
@@ -357,6 +295,7 @@
     buildWords: () => wordsOf(state.build),
     separator: () => state.separator,
     parameters: () => engine.parameters,
+    buildParameters: () => engine.buildParameters,
     ask: (words) => engine.ask(words, state.separator),
   };
 
@@ -370,12 +309,17 @@
     await nextTask();
     state.params = Object.fromEntries(engine.parameters.map((p) => [p.name, p.text]));
     state.build = Object.fromEntries(engine.buildParameters.map((p) => [p.name, p.text]));
+    files = workbench.createFiles({ state, engine, views: () => views, say, loadDesign, updateAddress,
+      buildWords: () => [...wordsOf(state.fields), ...wordsOf(state.params), ...wordsOf(state.build), 'build'] });
     views = createViews();
     await nextTask();
     const firstPaint = workbench.takeOverFirstPaint(byId('workbench'));
     firstPaint.place([views.summary.node, ...views.panels.nodes, views.sheet.node, views.signoff.node, views.build.node],
       views.history.buttons, byId('print'));
-    window.addEventListener('hashchange', () => loadFragment());
+    const early = workbench.early.take();
+    links = workbench.createLinks({ fragmentNow, say, saveDesign: files.saveDesign, open: openLinked, settled: updateAddress,
+      signOffWords: kSignOffWords });
+    window.addEventListener('hashchange', () => links.loadAddress());
     habits = workbench.adoptHabits({ root: byId('workbench'), onDesign: () => run('design'), language: byId('languages'),
       onLanguage: () => updateAddress() });
     setDesign({ fields: engine.ask([], state.separator).fields });
@@ -383,15 +327,15 @@
     const separator = workbench.localeSeparator();
     if (separator !== '.') switchSeparator(separator);
     say(bilingual('就绪', 'Ready'), 'ok');
-    loadFragment();
-    // What was typed and pressed on the built panels while the module loaded.
-    for (const [part, texts] of Object.entries(firstPaint.typed)) {
-      for (const [name, text] of Object.entries(texts)) edited(state[part], name, text, true);
-    }
+    await links.loadStart();
+    byId('workbench').inert = false;
+    views.history.note();
+    // What was done on the built panels while the module loaded, in order, each an undo step of its own.
+    const parts = { field: state.fields, param: state.params, buildParam: state.build };
+    await workbench.early.replay(early, { edit: (part, name, text) => edited(parts[part], name, text, true),
+      word: run, library: files.openLibrary, after: () => views.history.note() });
     showBoxes();
     firstPaint.restore();
-    views.history.note();
-    for (const word of workbench.early.take()) run(word);
     document.body.dataset.readyMs = performance.now().toFixed(2);  // since navigation began
     document.body.dataset.ready = 'true';
   }

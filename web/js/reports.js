@@ -47,6 +47,8 @@
 
   // What a failed check says to change, as psr-calc's plain report writes it.
   const hintPhrase = (hint, numbers) => (hint ? [`${hint.change} ${hint.relation} `, numbers.show(el('span'), hint.value)] : []);
+  // The stock part a rating left auto took: its kind and rating.
+  const stockPhrase = (stock, numbers) => (stock ? [`${stock.kind} `, numbers.show(el('span'), stock.rating_v), ' V'] : []);
 
   function showCheck(container, checks, numbers) {
     const cell = (key, text, unit) => (key === 'value' || key === 'limit' ? checkFigure(numbers, key, text, unit) : el('td', { 'data-key': key, text }));
@@ -55,6 +57,7 @@
         el('th', { scope: 'row' }, [c.name, ...workbench.explain(c.name)]),
         ...kCheckColumns.map((key) => cell(key, c[key], c.unit)),
         el('td', { 'data-key': 'hint' }, hintPhrase(c.hint, numbers)),
+        el('td', { 'data-key': 'stock' }, stockPhrase(c.stock, numbers)),
         cell('reason', c.reason || ''),
       ]);
       return tr;
@@ -63,7 +66,7 @@
     const summary = el('p', { class: failed ? 'summary fail' : 'summary pass' },
       failed ? workbench.dom.bilingual(`${failed} 项未通过`, 'failed') : workbench.dom.bilingual('全部通过', 'all checked limits hold'));
     container.replaceChildren(heading('限值检查', 'Checks against the limits'), summary,
-      table('Checks', ['check', ...kCheckColumns, 'hint', 'reason'], rows));
+      table('Checks', ['check', ...kCheckColumns, 'hint', 'stock', 'reason'], rows));
   }
 
   // Every figure of a candidate, in the answer's order; the verification's

@@ -3,15 +3,15 @@
 // the check's own comparison while the step below does not.
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engineering_tables.hpp"
 #include "stock_ratings.hpp"
 
-namespace psr::magnetics {
+namespace psr::signoff {
 namespace {
 
 const std::optional<PartKind> kNone = std::nullopt;
@@ -34,9 +34,10 @@ TEST(StockRatings, TheChoiceMatchesTheModel) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     const std::string label = c.label;
-    const std::initializer_list<PartKind> kinds = label.rfind("switch", 0) == 0         ? kSwitchKinds
-                                                  : label.rfind("supply diode", 0) == 0 ? kSupplyDiodeKinds
-                                                                                        : kOutputDiodeKinds;
+    const std::span<const PartKind> kinds = label.rfind("switch", 0) == 0 ? std::span<const PartKind>(kSwitchKinds)
+                                            : label.rfind("supply diode", 0) == 0
+                                                ? std::span<const PartKind>(kSupplyDiodeKinds)
+                                                : std::span<const PartKind>(kOutputDiodeKinds);
     const std::optional<RatingChoice> choice =
         ChooseRating(app::BuiltInStockRatings(), kinds, c.stress_v, c.derating_pct);
     ASSERT_EQ(choice.has_value(), c.kind.has_value());
@@ -82,9 +83,9 @@ TEST(StockRatings, TheBuiltInListReadsInRisingSteps) {
   std::string text(app::BuiltInStockRatingsText());
   text.replace(text.find("\"rating_v\": 30"), 14, "\"rating_v\": 10");
   const auto parsed = app::ParseStockRatings(text);
-  ASSERT_TRUE(std::holds_alternative<std::string>(parsed));
-  EXPECT_EQ(std::get<std::string>(parsed), "ratings[1] is not above its kind's row before it");
+  ASSERT_NE(ErrorOf(parsed), nullptr);
+  EXPECT_EQ(ErrorOf(parsed)->message, "ratings[1] is not above its kind's row before it");
 }
 
 }  // namespace
-}  // namespace psr::magnetics
+}  // namespace psr::signoff

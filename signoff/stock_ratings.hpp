@@ -4,11 +4,12 @@
 // chosen passes the check to the last bit.
 #pragma once
 
-#include <initializer_list>
+#include <array>
 #include <optional>
+#include <span>
 #include <vector>
 
-namespace psr::magnetics {
+namespace psr::signoff {
 
 enum class PartKind { Schottky, FastRecovery, Switch };
 
@@ -22,21 +23,27 @@ struct StockRatings {
 struct RatingChoice {
   PartKind kind;
   double rating_v;
+
+  friend bool operator==(const RatingChoice&, const RatingChoice&) = default;
 };
 
 // The lowest rating of the first kind that has one passing, the kinds tried
 // in the order given; nothing when no rating of any of them passes.
-std::optional<RatingChoice> ChooseRating(const StockRatings& stock, std::initializer_list<PartKind> kinds,
-                                         double stress_v, double derating_pct);
+std::optional<RatingChoice> ChooseRating(const StockRatings& stock, std::span<const PartKind> kinds, double stress_v,
+                                         double derating_pct);
+
+// The highest rating of the kinds, the last of them first; nothing when
+// none has a rating.
+std::optional<RatingChoice> HighestRating(const StockRatings& stock, std::span<const PartKind> kinds);
 
 // The kinds each sign-off rating is chosen from, in order of preference:
 // the output diode a Schottky (low drop) where one is rated high enough, a
 // fast recovery rectifier above that; the supply diode a fast recovery
 // rectifier; the switch a MOSFET.
-inline constexpr std::initializer_list<PartKind> kOutputDiodeKinds = {PartKind::Schottky, PartKind::FastRecovery};
-inline constexpr std::initializer_list<PartKind> kSupplyDiodeKinds = {PartKind::FastRecovery};
-inline constexpr std::initializer_list<PartKind> kSwitchKinds = {PartKind::Switch};
+inline constexpr std::array kOutputDiodeKinds = {PartKind::Schottky, PartKind::FastRecovery};
+inline constexpr std::array kSupplyDiodeKinds = {PartKind::FastRecovery};
+inline constexpr std::array kSwitchKinds = {PartKind::Switch};
 
 const char* KindName(PartKind kind);
 
-}  // namespace psr::magnetics
+}  // namespace psr::signoff

@@ -1,6 +1,6 @@
 #include "stock_ratings.hpp"
 
-namespace psr::magnetics {
+namespace psr::signoff {
 namespace {
 
 const std::vector<double>& RatingsOf(const StockRatings& stock, PartKind kind) {
@@ -21,8 +21,8 @@ const char* KindName(PartKind kind) {
   }
 }
 
-std::optional<RatingChoice> ChooseRating(const StockRatings& stock, std::initializer_list<PartKind> kinds,
-                                         double stress_v, double derating_pct) {
+std::optional<RatingChoice> ChooseRating(const StockRatings& stock, std::span<const PartKind> kinds, double stress_v,
+                                         double derating_pct) {
   for (const PartKind kind : kinds) {
     for (const double rating : RatingsOf(stock, kind)) {
       if (stress_v <= rating * derating_pct / 100) return RatingChoice{kind, rating};
@@ -31,4 +31,12 @@ std::optional<RatingChoice> ChooseRating(const StockRatings& stock, std::initial
   return std::nullopt;
 }
 
-}  // namespace psr::magnetics
+std::optional<RatingChoice> HighestRating(const StockRatings& stock, std::span<const PartKind> kinds) {
+  for (auto kind = kinds.rbegin(); kind != kinds.rend(); ++kind) {
+    const std::vector<double>& ratings = RatingsOf(stock, *kind);
+    if (!ratings.empty()) return RatingChoice{*kind, ratings.back()};
+  }
+  return std::nullopt;
+}
+
+}  // namespace psr::signoff

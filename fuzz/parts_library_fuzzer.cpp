@@ -1,0 +1,17 @@
+// libFuzzer entry: every input is a user's parts library file.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "parts_library_properties.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  if (const auto failure = psr::fuzz::CheckPartsLibrary(text)) {
+    std::fprintf(stderr, "parts library property broken: %s\n", failure->c_str());
+    std::abort();
+  }
+  return 0;
+}
