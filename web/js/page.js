@@ -1,10 +1,10 @@
 'use strict';
-// The page: the calculator, the views and the design files wired around one
-// state. Each button sends the page's texts and its word to the calculator,
+// The page: the calculator, the views and the files (files.js) wired around
+// one state. Each button sends the page's texts and its word to the calculator,
 // and the answer goes into the state and the views. A rejected answer, a
 // broken design file or a broken address changes nothing but the message line.
 (function (workbench) {
-  const { element, byId, bilingual } = workbench.dom;
+  const { byId, bilingual } = workbench.dom;
   // The words that take the sign-off parameters in, each with its report.
   const kSignOffWords = ['snap', 'check', 'tolerance', 'build'];
   // The width up to which the page lays its panels out in one column (workbench.css).
@@ -22,6 +22,7 @@
   let views = null;
   let habits = null;
   let links = null;
+  let files = null;
 
   const designOf = () => ({ fields: { ...state.fields }, params: { ...state.params } });
   const wordsOf = (texts) => Object.entries(texts).map(([name, text]) => `${name}=${text}`);
@@ -101,30 +102,11 @@
       build: { ...start.build, ...design.build } });
   }
 
-  // The sign-off and build parameters that psr-calc would read, and the
-  // reasons of the others, whose boxes are marked.
-  function savedParams() {
-    const params = {};
-    const refused = [];
-    for (const [texts, view] of [[state.params, views.signoff], [state.build, views.build]]) {
-      for (const [name, text] of Object.entries(texts)) {
-        const reason = engine.wordError(`${name}=${text}`, state.separator);
-        view.mark(name, reason);
-        views.notes.refusedParameter(name, reason);
-        if (reason !== '') refused.push(`${name}: ${reason}`);
-        else params[name] = text;
-      }
-    }
-    return { params, refused };
-  }
-
-  const designFile = (params) => engine.writeDesign({ fields: state.fields, params }, state.separator);
-
   // The fragment of the address: what a save would write, the design's
   // name and the reports shown, which a link makes again.
   function fragmentNow() {
     const extras = { name: views.print.name(), reports: reportsShown(), languages: byId('languages').value };
-    return links.fragment(designFile(savedParams().params), extras);
+    return links.fragment(files.savedDesign(), extras);
   }
 
   // The address follows the design; the printed header follows.
@@ -266,46 +248,6 @@
     return true;
   }
 
-  function saveDesign() {
-    const { params, refused } = savedParams();
-    const blob = new Blob([designFile(params)], { type: 'application/json' });
-    const link = element('a', { href: URL.createObjectURL(blob), download: 'design.psr.json' });
-    document.body.append(link);
-    link.click();
-    link.remove();
-    URL.revokeObjectURL(link.href);
-    if (refused.length > 0) say(bilingual('已保存，缺参数', `Saved without what psr-calc would refuse: ${refused.join('; ')}`), 'error');
-    else say(bilingual('已保存', 'Saved design.psr.json'), 'ok');
-  }
-
-  async function openDesign(file) {
-    try {
-      if (file.size > engine.maxFileBytes) throw new Error(`larger than ${engine.maxFileBytes} bytes: not read`);
-      loadDesign(engine.readDesign(new Uint8Array(await file.arrayBuffer()), state.separator));
-      updateAddress();
-      say(bilingual('打开', `Opened ${file.name}`), 'ok');
-    } catch (error) {
-      say(bilingual('文件无效', `The design file ${file.name} was not opened: ${error.message}`), 'error');
-    }
-  }
-
-  // A user's parts library over the built-in one, for the builds to come:
-  // the picker offers its cores, and a build made with the old library goes.
-  async function openLibrary(file) {
-    const name = `parts library '${file.name}'`;
-    try {
-      if (file.size > engine.maxFileBytes) throw new Error(`${name}: larger than ${engine.maxFileBytes} bytes: not read`);
-      engine.readLibrary(new Uint8Array(await file.arrayBuffer()), name);
-      views.build.setCores(engine.partNames().cores);
-      views.reports.clear('build');
-      views.summary.set('build', null);
-      delete state.madeFor.build;
-      say(bilingual('打开部件库', `Opened the ${name}`), 'ok');
-    } catch (error) {
-      say(bilingual('部件库无效', `The parts library was not opened: ${error.message}`), 'error');
-    }
-  }
-
   // A design file's text and its link's extras into the page, the
   // reports it names made again.
   async function openLinked(text, extras) {
@@ -328,12 +270,12 @@
     const signoff = workbench.createSignOff({ parameters, onAction: run,
       onEdit: (name, shown, left) => edited(state.params, name, shown, left) });
     const build = workbench.createBuild({ parameters: engine.buildParameters, cores: engine.partNames().cores, readNumber, numbers,
-      onAction: run, onEdit: (name, shown, left) => edited(state.build, name, shown, left), onOpenLibrary: openLibrary });
+      onAction: run, onEdit: (name, shown, left) => edited(state.build, name, shown, left), onOpenLibrary: files.openLibrary });
     const plots = workbench.createPlots({ readNumber, numbers });
     const reports = workbench.createReports({ containers: { ...signoff.reports, build: build.report },
       histogram: plots.histogram, onUse: useCandidate, numbers });
-    const toolbar = workbench.createToolbar({ onSeparator: switchSeparator, onSave: saveDesign, onOpen: openDesign,
-      onLink: () => links.copy(), onPrint: () => window.print() });
+    const toolbar = workbench.createToolbar({ onSeparator: switchSeparator, onSave: files.saveDesign,
+      onSaveMas: files.saveMas, onOpen: files.openDesign, onLink: () => links.copy(), onPrint: () => window.print() });
     const notes = workbench.createFieldNotes({ fields: engine.fields, readNumber, separator: () => state.separator });
     const summary = workbench.createSummary({ numbers });
     const history = workbench.createHistory({ current: () => ({ separator: state.separator, ...designOf(), build: { ...state.build } }),
@@ -367,13 +309,15 @@
     await nextTask();
     state.params = Object.fromEntries(engine.parameters.map((p) => [p.name, p.text]));
     state.build = Object.fromEntries(engine.buildParameters.map((p) => [p.name, p.text]));
+    files = workbench.createFiles({ state, engine, views: () => views, say, loadDesign, updateAddress,
+      buildWords: () => [...wordsOf(state.fields), ...wordsOf(state.params), ...wordsOf(state.build), 'build'] });
     views = createViews();
     await nextTask();
     const firstPaint = workbench.takeOverFirstPaint(byId('workbench'));
     firstPaint.place([views.summary.node, ...views.panels.nodes, views.sheet.node, views.signoff.node, views.build.node],
       views.history.buttons, byId('print'));
     const early = workbench.early.take();
-    links = workbench.createLinks({ fragmentNow, say, saveDesign, open: openLinked, settled: updateAddress,
+    links = workbench.createLinks({ fragmentNow, say, saveDesign: files.saveDesign, open: openLinked, settled: updateAddress,
       signOffWords: kSignOffWords });
     window.addEventListener('hashchange', () => links.loadAddress());
     habits = workbench.adoptHabits({ root: byId('workbench'), onDesign: () => run('design'), language: byId('languages'),
@@ -389,7 +333,7 @@
     // What was done on the built panels while the module loaded, in order, each an undo step of its own.
     const parts = { field: state.fields, param: state.params, buildParam: state.build };
     await workbench.early.replay(early, { edit: (part, name, text) => edited(parts[part], name, text, true),
-      word: run, library: openLibrary, after: () => views.history.note() });
+      word: run, library: files.openLibrary, after: () => views.history.note() });
     showBoxes();
     firstPaint.restore();
     document.body.dataset.readyMs = performance.now().toFixed(2);  // since navigation began
