@@ -1,6 +1,7 @@
 #include "json_line.hpp"
 
 #include "answer_json.hpp"
+#include "mas_document.hpp"
 #include "operating_point_json.hpp"
 #include "session.hpp"
 #include "work_bounds.hpp"
@@ -96,6 +97,18 @@ void WordArrayReader::AppendPageAnswer(std::string& out, MemoryFieldSet& fields,
   out += JsonLine(answer);
 }
 
+void WordArrayReader::AppendPageMas(std::string& out, MemoryFieldSet& fields, bool valid_bytes,
+                                    const ParameterSet& base) const {
+  const std::optional<Reports> reports = Run(out, fields, valid_bytes, base);
+  if (!reports) return;
+  const Result<std::string> document = MasDocument(fields, *reports);
+  if (const Error* error = ErrorOf(document)) {
+    AppendErrorJson(out, error->message);
+    return;
+  }
+  out += JsonLine({{"mas", ValueOf(document)}});
+}
+
 namespace {
 
 // The answer of one line on fresh default fields, in the shape that append writes.
@@ -123,6 +136,13 @@ std::string PageAnswer(std::string_view line, NumberFormat format, const Paramet
   return AnswerOf(line, format,
                   [&](const WordArrayReader& words, std::string& out, MemoryFieldSet& fields, bool valid) {
                     words.AppendPageAnswer(out, fields, valid, base);
+                  });
+}
+
+std::string PageMas(std::string_view line, NumberFormat format, const ParameterSet& base) {
+  return AnswerOf(line, format,
+                  [&](const WordArrayReader& words, std::string& out, MemoryFieldSet& fields, bool valid) {
+                    words.AppendPageMas(out, fields, valid, base);
                   });
 }
 

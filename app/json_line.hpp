@@ -54,6 +54,8 @@ class WordArrayReader {
                     const ParameterSet& base) const;
   // The same answer in the page's one shape (see PageAnswer).
   void AppendPageAnswer(std::string& out, MemoryFieldSet& fields, bool valid_bytes, const ParameterSet& base) const;
+  // The MAS document of the words' build (see PageMas).
+  void AppendPageMas(std::string& out, MemoryFieldSet& fields, bool valid_bytes, const ParameterSet& base) const;
 
  private:
   bool NotAWord();
@@ -90,5 +92,10 @@ std::string AnswerJsonLine(std::string_view line, NumberFormat format, bool expl
 // AnswerJsonLine with explain, the fields always inside "fields", and the
 // periods that the page's plots draw.
 std::string PageAnswer(std::string_view line, NumberFormat format, const ParameterSet& base = {});
+
+// The page's "Save as MAS": {"mas": "the document's text"} for the last
+// build of the line's words (see MasDocument), or {"error": "..."} when the
+// words are refused or no document can be written.
+std::string PageMas(std::string_view line, NumberFormat format, const ParameterSet& base = {});
 
 }  // namespace psr::app

@@ -3,11 +3,13 @@
 #include <cmath>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <vector>
 
 #include "library_bounds.hpp"
 #include "number_to_text.hpp"
+#include "strict_json.hpp"
 
 namespace psr::app {
 
@@ -42,30 +44,6 @@ struct Fault {
   std::string what;
 };
 
-// The deepest nesting of objects and arrays, counted outside strings, so that
-// a deep file is refused before a recursive parser sees it.
-int Nesting(std::string_view text) {
-  int depth = 0;
-  int deepest = 0;
-  bool in_string = false;
-  for (std::size_t k = 0; k < text.size(); ++k) {
-    const char c = text[k];
-    if (in_string) {
-      if (c == '\\')
-        ++k;
-      else if (c == '"')
-        in_string = false;
-    } else if (c == '"') {
-      in_string = true;
-    } else if (c == '[' || c == '{') {
-      deepest = std::max(deepest, ++depth);
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return deepest;
-}
-
 // A key or name of the file as a message quotes it: its first bytes, with
 // control characters shown as '?'.
 std::string Escape(const std::string& text) {
@@ -74,109 +52,30 @@ std::string Escape(const std::string& text) {
   return out;
 }
 
-// Builds the text's JSON value from the parser's events (nlohmann's public
-// SAX interface), and stops at the first key that an object repeats, with
-// where that object is ("cores[3]", "materials[0] steinmetz", "the file"): a
-// JSON value keeps only one of the two, so a repeated key would otherwise
-// pass unseen. One pass, so that its time grows with the text alone.
-class ValueWithoutRepeatedKeys {
- public:
-  explicit ValueWithoutRepeatedKeys(json& root) : root_(root) {}
-
-  bool null() { return Add(nullptr) != nullptr; }
-  bool boolean(bool b) { return Add(b) != nullptr; }
-  bool number_integer(json::number_integer_t x) { return Add(x) != nullptr; }
-  bool number_unsigned(json::number_unsigned_t x) { return Add(x) != nullptr; }
-  bool number_float(json::number_float_t x, const std::string&) { return Add(x) != nullptr; }
-  bool string(std::string& text) { return Add(std::move(text)) != nullptr; }
-  bool binary(json::binary_t& bytes) { return Add(json::binary(std::move(bytes))) != nullptr; }
-  bool start_object(std::size_t) { return Enter(json::object(), true); }
-  bool start_array(std::size_t) { return Enter(json::array(), false); }
-  bool end_object() { return Leave(); }
-  bool end_array() { return Leave(); }
-  bool key(std::string& key) {
-    Frame& top = frames_.back();
-    top.key = key;
-    if (!top.keys.insert(key).second) {
-      repeated_ = Fault{Where(), "repeats the key '" + Escape(key) + "'"};
-      return false;
+// A place in the file as the messages name it: "the file", "cores[3]",
+// "materials[0] steinmetz".
+std::string PlaceText(const JsonPlace& place) {
+  if (place.empty()) return "the file";
+  std::string where;
+  for (const JsonStep& step : place) {
+    if (const std::size_t* index = std::get_if<std::size_t>(&step)) {
+      where += '[' + std::to_string(*index) + ']';
+    } else {
+      if (!where.empty()) where += ' ';
+      where += Escape(std::get<std::string>(step));
     }
-    return true;
   }
-  bool parse_error(std::size_t, const std::string&, const json::exception& error) {
-    syntax_ = error.what();
-    return false;
-  }
-
-  const std::optional<Fault>& Repeated() const { return repeated_; }
-  // The parser's message when the text is not valid JSON.
-  const std::optional<std::string>& Syntax() const { return syntax_; }
-
- private:
-  struct Frame {
-    json* value;  // the object or array being filled
-    bool is_object;
-    std::set<std::string> keys;
-    std::string key;   // the last key read in an object
-    int elements = 0;  // the values begun in an array
-  };
-  // Puts the value where the parser is: the root, the array's next element
-  // or the object's member of the last key. An open container is always the
-  // last value of its own container, so the pointers held stay valid.
-  json* Add(json value) {
-    if (frames_.empty()) {
-      root_ = std::move(value);
-      return &root_;
-    }
-    Frame& top = frames_.back();
-    if (!top.is_object) {
-      ++top.elements;
-      top.value->push_back(std::move(value));
-      return &top.value->back();
-    }
-    json& member = (*top.value)[top.key];
-    member = std::move(value);
-    return &member;
-  }
-  bool Enter(json container, bool is_object) {
-    json* value = Add(std::move(container));
-    frames_.push_back({value, is_object, {}, {}, 0});
-    return true;
-  }
-  bool Leave() {
-    frames_.pop_back();
-    return true;
-  }
-  // The object's place: each key and array index above it.
-  std::string Where() const {
-    if (frames_.size() == 1) return "the file";
-    std::string where;
-    for (std::size_t k = 0; k + 1 < frames_.size(); ++k) {
-      const Frame& f = frames_[k];
-      if (!f.is_object) {
-        where += '[';
-        where += std::to_string(f.elements - 1);
-        where += ']';
-      } else {
-        if (!where.empty()) where += ' ';
-        where += Escape(f.key);
-      }
-    }
-    return where;
-  }
-  json& root_;
-  std::vector<Frame> frames_;
-  std::optional<Fault> repeated_;
-  std::optional<std::string> syntax_;
-};
+  return where;
+}
 
 class EntryReader {
  public:
-  EntryReader(const json& entry, std::string where, std::set<std::string> keys)
+  // keys: those every entry has; optional: those it may have besides.
+  EntryReader(const json& entry, std::string where, std::set<std::string> keys, std::set<std::string> optional = {})
       : entry_(entry), where_(std::move(where)), keys_(std::move(keys)) {
     if (!entry_.is_object()) throw Fault{where_, "is not an object"};
     for (const auto& [key, value] : entry_.items()) {
-      if (!keys_.count(key)) throw Fault{where_, "has the unknown key '" + Escape(key) + "'"};
+      if (!keys_.count(key) && !optional.count(key)) throw Fault{where_, "has the unknown key '" + Escape(key) + "'"};
     }
     for (const std::string& key : keys_) {
       if (!entry_.contains(key)) throw Fault{where_, "has no '" + key + "'"};
@@ -184,15 +83,29 @@ class EntryReader {
   }
 
   std::string Name() {
-    const std::string name = String("name");
-    if (name.empty()) throw Fault{where_, "has an empty name"};
-    if (name.size() > kMaxNameBytes) throw Fault{where_, "has a name longer than 64 bytes"};
-    for (const char c : name) {
-      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) throw Fault{where_, "has a control character in its name"};
-    }
+    const std::string name = Label("name");
     where_ += " '" + name + "'";
     return name;
   }
+  // A text that names something: not empty, at most 64 bytes, no control character.
+  std::string Label(const char* key) const {
+    const std::string text = String(key);
+    if (text.empty()) throw Fault{where_, "has an empty " + std::string(key)};
+    if (text.size() > kMaxNameBytes) throw Fault{where_, "has a " + std::string(key) + " longer than 64 bytes"};
+    for (const char c : text) {
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+        throw Fault{where_, "has a control character in its " + std::string(key)};
+      }
+    }
+    return text;
+  }
+  // A label, or nothing when the key is absent or null.
+  std::optional<std::string> OptionalLabel(const char* key) const {
+    if (!Has(key) || entry_.at(key).is_null()) return std::nullopt;
+    if (!entry_.at(key).is_string()) throw Fault{where_, std::string(key) + " is not a text or null"};
+    return Label(key);
+  }
+  bool Has(const char* key) const { return entry_.contains(key); }
   std::string String(const char* key) const {
     const json& v = entry_.at(key);
     if (!v.is_string()) throw Fault{where_, std::string(key) + " is not a text"};
@@ -220,10 +133,26 @@ class EntryReader {
   std::set<std::string> keys_;
 };
 
+// What a library made from the MAS data set adds to a core, each optional:
+// the family, the smallest cross-section (never above Ae, a mean of the
+// path's sections) and the MAS names of the shape and of its coil former.
+const std::set<std::string> kMasCoreKeys = {"family", "amin_mm2", "mas_shape", "mas_bobbin"};
+
+void ReadMasFields(const EntryReader& r, Core& c) {
+  if (r.Has("family")) c.family = r.Label("family");
+  if (r.Has("amin_mm2")) {
+    c.amin_mm2 = r.Positive("amin_mm2");
+    if (*c.amin_mm2 > c.ae_mm2) throw Fault{r.Where(), "amin_mm2 exceeds ae_mm2"};
+  }
+  c.mas_shape = r.OptionalLabel("mas_shape");
+  c.mas_bobbin = r.OptionalLabel("mas_bobbin");
+}
+
 Core ReadCore(const json& entry, const std::string& where) {
   EntryReader r(
       entry, where,
-      {"name", "ae_mm2", "le_mm", "ve_mm3", "aw_mm2", "breadth_mm", "height_mm", "mlt_mm", "surface_cm2", "source"});
+      {"name", "ae_mm2", "le_mm", "ve_mm3", "aw_mm2", "breadth_mm", "height_mm", "mlt_mm", "surface_cm2", "source"},
+      kMasCoreKeys);
   Core c;
   c.name = r.Name();
   c.ae_mm2 = r.Positive("ae_mm2");
@@ -238,6 +167,7 @@ Core ReadCore(const json& entry, const std::string& where) {
   if (IsReservedCoreName(c.name)) throw Fault{r.Where(), ReservedName(c.name, "core")};
   // The library's wires are not all known yet: LoadPartsLibrary checks the fit of the thinnest.
   if (const LibraryBound* broken = BrokenBy(c, LibraryFacts{})) throw Fault{r.Where(), BrokenBound(*broken)};
+  ReadMasFields(r, c);
   return c;
 }
 
@@ -258,7 +188,7 @@ Material ReadMaterial(const json& entry, const std::string& where) {
 }
 
 Wire ReadWire(const json& entry, const std::string& where) {
-  EntryReader r(entry, where, {"name", "diameter_mm", "grade1_mm", "grade2_mm", "awg", "kind", "source"});
+  EntryReader r(entry, where, {"name", "diameter_mm", "grade1_mm", "grade2_mm", "awg", "kind", "source"}, {"mas_wire"});
   Wire w;
   w.name = r.Name();
   w.diameter_mm = r.Positive("diameter_mm");
@@ -275,6 +205,7 @@ Wire ReadWire(const json& entry, const std::string& where) {
   if (kind != "enamel" && kind != "tiw") throw Fault{r.Where(), "kind is not 'enamel' or 'tiw'"};
   w.kind = kind == "enamel" ? WireKind::Enamel : WireKind::TripleInsulated;
   w.source = r.String("source");
+  w.mas_wire = r.OptionalLabel("mas_wire");
   if (const LibraryBound* broken = BrokenBy(w, LibraryFacts{})) throw Fault{r.Where(), BrokenBound(*broken)};
   return w;
 }
@@ -313,19 +244,22 @@ void Overlay(std::vector<Part>& base, const std::vector<Part>& user) {
 Result<PartsLibrary> ParsePartsLibrary(std::string_view text, std::string_view file) {
   const std::string prefix = std::string(file) + ": ";
   if (text.size() > kMaxLibraryBytes) return Error{prefix + "is larger than 4 MiB"};
-  if (Nesting(text) > kMaxNesting) return Error{prefix + "nests objects and arrays more than 8 deep"};
+  if (JsonNesting(text) > kMaxNesting) return Error{prefix + "nests objects and arrays more than 8 deep"};
   try {
-    json root;
-    ValueWithoutRepeatedKeys reader(root);
-    json::sax_parse(text, &reader);
-    if (reader.Repeated()) throw *reader.Repeated();
-    if (reader.Syntax()) return Error{prefix + "not valid JSON (" + *reader.Syntax() + ")"};
+    std::variant<json, JsonFault> read = ReadStrictJson(text);
+    if (const JsonFault* fault = std::get_if<JsonFault>(&read)) {
+      if (fault->kind == JsonFault::Kind::Syntax) return Error{prefix + "not valid JSON (" + fault->syntax + ")"};
+      throw Fault{PlaceText(fault->place), "repeats the key '" + Escape(fault->key) + "'"};
+    }
+    const json& root = std::get<json>(read);
     if (!root.is_object()) throw Fault{"the file", "is not a JSON object"};
     for (const auto& [key, value] : root.items()) {
-      if (key != "cores" && key != "materials" && key != "wires" && key != "about") {
+      if (key != "cores" && key != "materials" && key != "wires" && key != "about" && key != "licence") {
         throw Fault{"the file", "has the unknown key '" + Escape(key) + "'"};
       }
     }
+    // The notice of the data a library is made from, which stays with the file.
+    if (root.contains("licence") && !root.at("licence").is_string()) throw Fault{"licence", "is not a text"};
     PartsLibrary lib;
     ReadArray<Core>(root, "cores", lib.cores, ReadCore);
     ReadArray<Material>(root, "materials", lib.materials, ReadMaterial);

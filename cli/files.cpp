@@ -24,9 +24,33 @@ Done AddDesignActions(const std::string& path, std::size_t max_bytes, NumberForm
   return Done();
 }
 
+psr::Result<app::MasTransformer> AddMasActions(const std::string& path, std::size_t max_bytes, NumberFormat format,
+                                               const magnetics::PartsLibrary& library, const std::string& material,
+                                               std::vector<app::Action>& actions) {
+  auto read = ReadBoundedFile(path, max_bytes);
+  if (const psr::Error* error = ErrorOf(read)) return app::MasFileFault(path, error->message);
+  Result<app::MasTransformer> mas = app::ParseMas(std::get<std::string>(read), path, library);
+  if (ErrorOf(mas)) return mas;
+  Result<std::vector<std::string>> words = app::MasWords(ValueOf(mas), library, material, format);
+  if (const Error* error = ErrorOf(words)) return app::MasFileFault(path, error->message);
+  for (const std::string& word : ValueOf(words)) {
+    Result<app::Action> action = app::ParseWord(word, format);
+    if (const Error* error = ErrorOf(action)) return app::MasFileFault(path, error->message);
+    actions.push_back(std::move(ValueOf(action)));
+  }
+  return mas;
+}
+
 psr::Result<std::monostate> WriteDesignFile(const std::string& path, std::string_view text) {
   const Done replaced = ReplaceFile(path, text);
   if (const Error* error = ErrorOf(replaced)) return app::DesignFileFault(path, "cannot be written: " + error->message);
+  return std::monostate{};
+}
+
+psr::Result<std::monostate> WriteMasFile(const std::string& path, std::string_view text) {
+  const Done replaced = ReplaceFile(path, text);
+  if (const Error* error = ErrorOf(replaced))
+    return Error{"MAS file '" + path + "': cannot be written: " + error->message};
   return std::monostate{};
 }
 

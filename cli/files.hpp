@@ -1,6 +1,6 @@
 // The files psr-calc reads and writes for the application: design files,
-// profiles and parts libraries read from disk with a bound on their size,
-// and a design saved all or nothing. What they hold is read and written by
+// MAS documents, profiles and parts libraries read from disk with a bound
+// on their size, and a design or a MAS document saved all or nothing. What they hold is read and written by
 // app/.
 #pragma once
 
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "design_file.hpp"
+#include "mas_reader.hpp"
 #include "number_format.hpp"
 #include "parts.hpp"
 #include "result.hpp"
@@ -36,6 +37,18 @@ Done AddDesignActions(const std::string& path, std::size_t max_bytes, NumberForm
 // kept. On any failure the old file is untouched, the new one removed, and
 // the error names the file and the system's reason.
 psr::Result<std::monostate> WriteDesignFile(const std::string& path, std::string_view text);
+
+// Reads the MAS document at path, refusing one above max_bytes, and appends
+// the words that make its transformer the chosen design to actions (see
+// app::MasWords: material is the build parameter in effect); or the error
+// that names the file and the entry. Returns what was read.
+psr::Result<app::MasTransformer> AddMasActions(const std::string& path, std::size_t max_bytes, NumberFormat format,
+                                               const magnetics::PartsLibrary& library, const std::string& material,
+                                               std::vector<app::Action>& actions);
+
+// WriteDesignFile's replacement for a MAS document; a reason starts with
+// "MAS file 'PATH': cannot be written: ".
+psr::Result<std::monostate> WriteMasFile(const std::string& path, std::string_view text);
 
 // ReadProfile on the file at path, refusing one above max_bytes; a reason
 // starts with "profile 'PATH': ".

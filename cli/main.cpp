@@ -1,6 +1,7 @@
 // psr-calc: the calculator without its window, for scripts and sweeps.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -14,8 +15,11 @@
 #include "files.hpp"
 #include "json_lines.hpp"
 #include "line_escape.hpp"
+#include "mas_document.hpp"
+#include "mas_reader.hpp"
 #include "number_format.hpp"
 #include "options.hpp"
+#include "parts_library.hpp"
 #include "plain_answer.hpp"
 #include "session.hpp"
 #include "words.hpp"
@@ -27,7 +31,8 @@ constexpr int kExitUsage = 2;
 
 constexpr const char* kUsage =
     "Usage: psr-calc [--decimal-separator=C] [--profile=FILE] [--library=FILE] [--json [--explain]]\n"
-    "                [--design=FILE] [--save-design=FILE] [--max-file-bytes=N] [WORD...]\n"
+    "                [--design=FILE] [--save-design=FILE] [--mas=FILE] [--save-mas=FILE]\n"
+    "                [--max-file-bytes=N] [WORD...]\n"
     "       psr-calc [--decimal-separator=C] [--profile=FILE] [--library=FILE] [--explain]\n"
     "                [--max-line-bytes=N] --jsonl\n"
     "\n"
@@ -81,22 +86,33 @@ constexpr const char* kUsage =
     "                         the current separator and the fitted rup_kohm; the\n"
     "                         file is replaced whole or not at all (a symbolic\n"
     "                         link stays and its file is replaced)\n"
+    "  --mas=FILE             start from the transformer of the MAS document\n"
+    "                         FILE, after --design and before the words: its\n"
+    "                         windings' turns (zNp, zNs, zNf), zLp (the\n"
+    "                         document's magnetizing inductance, else the gap's),\n"
+    "                         the core and its Ae, the grade when the library\n"
+    "                         holds it and the secondary's wire kind\n"
+    "  --save-mas=FILE        write the transformer the word build made as a MAS\n"
+    "                         document into FILE, replaced whole or not at all\n"
     "  --jsonl                read JSON arrays of words from standard input, one\n"
     "                         per line, and answer each with one JSON object line\n"
     "  --explain              with --json or --jsonl: end the object with a\n"
     "                         \"stopped\" entry for each calculation that stopped\n"
     "  --max-line-bytes=N     with --jsonl: answer a longer line with an error\n"
     "                         without reading it (default 16777216)\n"
-    "  --max-file-bytes=N     refuse a design file, profile or parts library that\n"
-    "                         is longer (default 16777216, at most 268435456)\n"
+    "  --max-file-bytes=N     refuse a design file, MAS file, profile or parts\n"
+    "                         library that is longer (default 16777216, at most\n"
+    "                         268435456)\n"
     "  --help                 print this help\n"
     "\n"
-    "--design, --profile, --library and --save-design may each be given once.\n"
+    "--design, --profile, --library, --mas, --save-design and --save-mas may each\n"
+    "be given once.\n"
     "\n"
     "Exit status: 0 on success (a calculation that stops is no error), 1 when\n"
-    "standard input cannot be read, standard output or the --save-design file\n"
-    "cannot be written, 2 on a usage error (a bad design file, profile or parts\n"
-    "library too).\n";
+    "standard input cannot be read, standard output or the --save-design or\n"
+    "--save-mas file cannot be written, 2 on a usage error (a bad design file,\n"
+    "MAS file, profile or parts library too, and --save-mas without a\n"
+    "transformer built).\n";
 
 int UsageError(const std::string& message) {
   std::cerr << "psr-calc: " << psr::app::EscapeForLine(message) << "\n";
@@ -123,6 +139,7 @@ int Finish(std::ostream& out, const psr::cli::FdOutputBuffer& buffer) {
 struct Start {
   psr::app::ParameterSet parameters;
   std::vector<psr::app::Action> actions;
+  std::optional<psr::app::MasTransformer> mas;  // the --mas document's, on the library's parts
 };
 
 psr::Result<Start> ReadStart(const psr::cli::Options& o, std::optional<psr::magnetics::PartsLibrary>& library) {
@@ -141,14 +158,32 @@ psr::Result<Start> ReadStart(const psr::cli::Options& o, std::optional<psr::magn
   if (o.jsonl && (o.design || o.save_design)) {
     return psr::Error{"--design and --save-design work on the words of the command line, not with --jsonl"};
   }
+  if (o.jsonl && (o.mas || o.save_mas)) {
+    return psr::Error{"--mas and --save-mas work on the words of the command line, not with --jsonl"};
+  }
   if (o.design) {
     psr::Done added = psr::cli::AddDesignActions(*o.design, o.max_file_bytes, o.format, start.actions);
     if (psr::Error* error = ErrorOf(added)) return std::move(*error);
+  }
+  if (o.mas) {
+    const psr::magnetics::PartsLibrary& parts =
+        start.parameters.library ? *start.parameters.library : psr::app::BuiltInPartsLibrary();
+    psr::Result<psr::app::MasTransformer> read = psr::cli::AddMasActions(
+        *o.mas, o.max_file_bytes, o.format, parts, start.parameters.build.material, start.actions);
+    if (psr::Error* error = ErrorOf(read)) return std::move(*error);
+    start.mas = std::move(ValueOf(read));
   }
   for (const std::string& word : o.words) {
     psr::Result<psr::app::Action> parsed = psr::app::ParseWord(word, o.format);
     if (psr::Error* error = ErrorOf(parsed)) return std::move(*error);
     start.actions.push_back(std::move(ValueOf(parsed)));
+  }
+  const auto builds = [](const psr::app::Action& a) {
+    const auto* command = std::get_if<psr::app::Command>(&a);
+    return command && *command == psr::app::Command::Build;
+  };
+  if (o.save_mas && std::none_of(start.actions.begin(), start.actions.end(), builds)) {
+    return psr::Error{"--save-mas writes the transformer the word build makes: give the word build"};
   }
   return start;
 }
@@ -163,9 +198,29 @@ int Answer(const psr::cli::Options& o, const Start& start, std::ostream& out,
   if (const psr::Error* error = ErrorOf(run)) return UsageError(error->message);
   const psr::app::Reports& reports = ValueOf(run);
   for (const psr::app::StoppedChain& chain : reports.stopped) std::cerr << "psr-calc: " << chain.message << '\n';
+  if (start.mas && reports.build) {
+    for (const std::string& note : psr::app::MasDifferences(*start.mas, *reports.build, o.format)) {
+      std::cerr << "psr-calc: MAS file '" << psr::app::EscapeForLine(*o.mas) << "': " << note << '\n';
+    }
+  }
+  // The document is made before any file is written, so that a design whose
+  // build made nothing saves neither.
+  std::optional<std::string> mas;
+  if (o.save_mas) {
+    psr::Result<std::string> document = psr::app::MasDocument(fields, reports);
+    if (const psr::Error* error = ErrorOf(document)) return UsageError("--save-mas: " + error->message);
+    mas = std::move(ValueOf(document));
+  }
   if (o.save_design) {
     const std::string design = psr::app::DesignAsJson(fields, psr::app::ParameterTexts(reports, o.format));
     const psr::Done written = psr::cli::WriteDesignFile(*o.save_design, design);
+    if (const psr::Error* error = ErrorOf(written)) {
+      std::cerr << "psr-calc: " << psr::app::EscapeForLine(error->message) << "\n";
+      return kExitIoError;
+    }
+  }
+  if (mas) {
+    const psr::Done written = psr::cli::WriteMasFile(*o.save_mas, *mas);
     if (const psr::Error* error = ErrorOf(written)) {
       std::cerr << "psr-calc: " << psr::app::EscapeForLine(error->message) << "\n";
       return kExitIoError;

@@ -18,7 +18,9 @@ enum OptionId {
   kProfile,
   kDesign,
   kSaveDesign,
-  kLibrary
+  kLibrary,
+  kMas,
+  kSaveMas
 };
 
 constexpr option kOptions[] = {
@@ -33,12 +35,14 @@ constexpr option kOptions[] = {
     {"design", required_argument, nullptr, kDesign},
     {"save-design", required_argument, nullptr, kSaveDesign},
     {"library", required_argument, nullptr, kLibrary},
+    {"mas", required_argument, nullptr, kMas},
+    {"save-mas", required_argument, nullptr, kSaveMas},
     {nullptr, 0, nullptr, 0},
 };
 
 constexpr const char* kValidOptions =
-    "--decimal-separator=C, --profile=FILE, --library=FILE, --json, --design=FILE, --save-design=FILE, --jsonl, "
-    "--explain, --max-line-bytes=N, --max-file-bytes=N, --help";
+    "--decimal-separator=C, --profile=FILE, --library=FILE, --json, --design=FILE, --save-design=FILE, --mas=FILE, "
+    "--save-mas=FILE, --jsonl, --explain, --max-line-bytes=N, --max-file-bytes=N, --help";
 
 std::optional<std::size_t> ByteCount(const std::string& value) {
   std::size_t count = 0;
@@ -106,6 +110,8 @@ Done Take(int c, const char* value, Options& o, bool& max_line_bytes_given, bool
     case kDesign: return SetPath(o.design, "--design", value);
     case kSaveDesign: return SetPath(o.save_design, "--save-design", value);
     case kLibrary: return SetPath(o.library, "--library", value);
+    case kMas: return SetPath(o.mas, "--mas", value);
+    case kSaveMas: return SetPath(o.save_mas, "--save-mas", value);
     case kProfile: return SetPath(o.profile, "--profile", value);
     default: return Error{"unknown option"};
   }
@@ -135,9 +141,10 @@ Result<Options> ParseOptions(int argc, char** argv, char locale_separator) {
   if (max_line_bytes_given && !o.jsonl) {
     return Error{"--max-line-bytes limits the lines that --jsonl reads: give it with --jsonl"};
   }
-  if (max_file_bytes_given && !o.design && !o.profile && !o.library) {
+  if (max_file_bytes_given && !o.design && !o.profile && !o.library && !o.mas) {
     return Error{
-        "--max-file-bytes limits the files that --design, --profile and --library read: give it with one of them"};
+        "--max-file-bytes limits the files that --design, --profile, --library and --mas read: give it with one of "
+        "them"};
   }
   for (int i = optind; i < argc; ++i) o.words.emplace_back(argv[i]);
   return o;

@@ -28,6 +28,8 @@ struct Options {
   std::optional<std::string> design;
   std::optional<std::string> save_design;
   std::optional<std::string> library;
+  std::optional<std::string> mas;
+  std::optional<std::string> save_mas;
   std::vector<std::string> words;  // in the order given, wherever they stood among the options
 };
 

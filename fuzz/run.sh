@@ -30,8 +30,9 @@ fi
 # target and its longest input: number texts long enough to pass the 4932
 # digits where the digit integer leaves the extended range; word sequences of
 # some dozens of words; design files and profiles with every field; parts
-# libraries of some dozens of entries.
-targets=(number_text:8192 word_sequence:2048 design_file:4096 parts_library:8192)
+# libraries of some dozens of entries; MAS documents of the size of MAS's own
+# examples and more.
+targets=(number_text:8192 word_sequence:2048 design_file:4096 parts_library:8192 mas_file:16384)
 # Seconds one input may take: far beyond any real answer, so that a loop or
 # a hang is a finding rather than a stalled run.
 per_input_seconds=${PSR_FUZZ_INPUT_SECONDS:-5}

@@ -110,7 +110,8 @@ std::optional<std::string> ParseWords(std::string_view input, std::string_view r
       const Command command = std::get<Command>(action);
       if (CommandWord(command) != word) return Failure(input, "word \"" + Printable(word) + "\" is taken as a command");
       words.clears = words.clears || command == Command::Clear;
-      words.snaps = words.snaps || command == Command::Snap;
+      // A build with core=auto snaps on the core it chooses.
+      words.snaps = words.snaps || command == Command::Snap || command == Command::Build;
     }
     words.valid.push_back(word);
     words.actions.push_back(action);

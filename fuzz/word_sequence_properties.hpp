@@ -18,7 +18,8 @@ namespace psr::fuzz {
 //     deterministic; a stopped chain's message holds no control character;
 //     FieldsAsLines writes one line per field; calculations write only result fields, and only number
 //     texts that read back to themselves; input fields keep their default,
-//     "0" from clearing, or a text a word gave them.
+//     "0" from clearing, or a text a word gave them (the chosen design's
+//     also what snap, or a build that snaps with core=auto, wrote).
 //  3. FieldsAsJson is one JSON object of the 46 fields in table order with
 //     their texts, invalid UTF-8 shown as U+FFFD.
 //  4. The valid words as a JSON array give AnswerJsonLine the same object;

@@ -21,7 +21,6 @@ constexpr double kMu0_h_per_m = 1.25663706212e-6;  // vacuum permeability (CODAT
 // below 1e-12 of Lp for the gaps of this power range.
 constexpr int kGapRounds = 20;
 constexpr double kAeMismatchPct = 1;  // a named core's Ae this far from the design's is reported
-constexpr int kMostTurns = 100000;    // as the snap search's cap
 
 std::string Text(double x, NumberFormat format) { return FloatToStr(x, format); }
 

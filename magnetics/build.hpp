@@ -23,6 +23,9 @@
 
 namespace psr::magnetics {
 
+// The most turns a winding may have, as the snap search's cap.
+inline constexpr int kMostTurns = 100000;
+
 // The constant-current point at one bulk voltage.
 struct OperatingPoint {
   double vb_v;

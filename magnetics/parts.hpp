@@ -22,11 +22,18 @@ struct Core {
   double mlt_mm;       // mean length of a turn on the bobbin
   double surface_cm2;  // outer surface of the wound transformer, for its temperature rise
   std::string source;
+  // What a library made from the MAS data set adds; empty where a row does
+  // not give it (and so where a part is written without it).
+  std::string family{};                     // E, EFD, EP, ER, ETD, PQ, RM, ...
+  std::optional<double> amin_mm2{};         // the smallest cross-section of the magnetic path
+  std::optional<std::string> mas_shape{};   // the MAS name of the shape
+  std::optional<std::string> mas_bobbin{};  // the MAS name of the coil former the winding space is of
 };
 
-// Core loss density Pv = k f^alpha B^beta at 100 degC, in mW/cm3, with f in
-// kHz and B the peak flux density of a symmetric swing in mT, fitted between
-// f_min_khz and f_max_khz.
+// Core loss density Pv = k f^alpha B^beta at kSteinmetzTemperature_c, in
+// mW/cm3, with f in kHz and B the peak flux density of a symmetric swing in
+// mT, fitted between f_min_khz and f_max_khz.
+inline constexpr double kSteinmetzTemperature_c = 100;
 struct Steinmetz {
   double k;
   double alpha;
@@ -56,6 +63,9 @@ struct Wire {
   std::optional<int> awg;  // the American wire gauge of about the same conductor
   WireKind kind;
   std::string source;
+  // The MAS name of the wire (of grade 2 for an enamelled wire, the grade
+  // the window is filled with); empty where a row does not give it.
+  std::optional<std::string> mas_wire{};
 };
 
 struct PartsLibrary {

@@ -6,7 +6,8 @@
 # every option and its misuse, both decimal separators, sign-off and build
 # words, refused words, stops, every setting at its default, at the edges of
 # the rules and past them, profiles, design files (the hostile table of
-# tests/data, good and bad), parts libraries (good and bad), --help and the
+# tests/data, good and bad), parts libraries (good and bad), MAS documents
+# (written, read back, MAS's examples, the hostile table), --help and the
 # exit statuses.
 # Usage: scripts/compare-calc.sh BASE_CALC NEW_CALC [LINES]
 # LINES (default 500) is how many of the seeded lines also run as words of
@@ -195,6 +196,38 @@ done
 compare "library, small bound" "$none" --library="$library_dir/good.json" --max-file-bytes=64 design
 compare "library twice" "$none" --library="$library_dir/good.json" --library="$library_dir/good.json" design
 compare "library, jsonl" "$work/signoff.jsonl" --library="$library_dir/override.json" --jsonl
+
+# MAS documents: a build written, read back over its design, MAS's own
+# examples on the library made from MAS written again, the uses refused, and
+# the hostile table's documents. (A build from before --mas and --save-mas
+# refuses the options: there every case here differs.)
+mas_dir="$work/files/mas"
+mkdir -p "$mas_dir"
+generated="--library=$root/data/parts_library_generated.json"
+compare "save as MAS" "$none" --save-mas=saved.mas.json --save-design=saved.json design snap build
+record "$new" "$none" --save-design="$mas_dir/design.json" --save-mas="$mas_dir/built.mas.json" design snap build >/dev/null
+compare "MAS read back" "$none" --design="$mas_dir/design.json" --mas="$mas_dir/built.mas.json" --json build check
+compare "MAS on the library from MAS" "$none" "$generated" --save-mas=saved.mas.json Vo=12 Io=1 Vor=80 Ae=31 design snap \
+  margin_mm=1 order=simple build
+for example in "$root"/../shared/mas/examples/*.json; do
+  compare "MAS example ${example##*/}" "$none" "$generated" --mas="$example" --save-mas=again.mas.json verify build check
+done
+compare "MAS without a build" "$none" --save-mas=saved.mas.json design snap
+compare "MAS of no transformer" "$none" --save-mas=saved.mas.json design snap core=nope build
+compare "MAS out of DCM" "$none" --save-mas=saved.mas.json Kt=1.2 design snap build
+compare "MAS with --jsonl" "$work/signoff.jsonl" --mas="$mas_dir/built.mas.json" --jsonl
+compare "MAS where no folder is" "$none" --save-mas=no/such/folder/t.mas.json design snap build
+python3 - "$root/tests/data/hostile_mas.json" "$mas_dir" <<'PY'
+import json, sys
+for k, case in enumerate(json.load(open(sys.argv[1]))["cases"]):
+    if "text" in case or "hex" in case:
+        data = bytes.fromhex(case["hex"]) if "hex" in case else case["text"].encode()
+        with open(f"{sys.argv[2]}/hostile-{k:02d}.json", "wb") as f:
+            f.write(data)
+PY
+for document in "$mas_dir"/hostile-*.json "$mas_dir/none.json"; do
+  compare "MAS file ${document##*/}" "$none" --mas="$document" verify build
+done
 
 # Profiles: the shipped one, a good one, and the hostile table's.
 profile="$work/files/profile.json"

@@ -47,6 +47,8 @@ named in the source text of the rows it makes:
    conductor from WIRE_RANGE_MM, grade 1 and grade 2 at their maximum
    overall diameter (the nominal where MAS gives no limits, above 0.5 mm); triple-insulated wire: the MAS series of three 25.4 um
    layers over the same range. AWG as tools/parts_library.py rule 7.
+   mas_wire: the MAS name of the grade 2 wire (the grade the build fills
+   the window with), or of the triple-insulated wire.
 """
 import json
 import math
@@ -264,21 +266,23 @@ def wire_rows(mas):
         graded = coat.get("type") == "enamelled" and coat.get("grade") in (1, 2)
         if w.get("standard") == "IEC 60317" and graded:
             od = w["outerDiameter"].get("maximum", w["outerDiameter"].get("nominal"))
-            enamel.setdefault(d_mm, {})[coat["grade"]] = round(mas_data.to_mm(od), 3)
+            enamel.setdefault(d_mm, {})[coat["grade"]] = (round(mas_data.to_mm(od), 3), w["name"])
         layered = coat.get("numberLayers") == 3 and abs(coat.get("thicknessLayers", 0) - TIW_LAYER_M) < 1e-9
         if coat.get("type") == "insulated" and layered:
             tiw[d_mm] = (round(mas_data.to_mm(w["outerDiameter"]["nominal"]), 3), w["name"], w["manufacturerInfo"]["name"])
     awg = "AWG: the gauge nearest in diameter, d = 0.127 mm 92^((36 - n)/39) (tools/parts_library.py rule 7)"
-    rows = [{"name": f"{d:g} mm enamelled", "diameter_mm": d, "grade1_mm": g[1], "grade2_mm": g[2],
+    rows = [{"name": f"{d:g} mm enamelled", "diameter_mm": d, "grade1_mm": g[1][0], "grade2_mm": g[2][0],
              "awg": today.nearest_awg(d), "kind": "enamel",
              "source": (f"IEC 60317 round enamelled copper, grade 1 and grade 2 overall diameter (maximum, or nominal "
                         f"where no limits are given), "
-                        f"{mas.cite('data/wires.ndjson')}; {awg}")}
+                        f"{mas.cite('data/wires.ndjson')}; {awg}"),
+             "mas_wire": g[2][1]}
             for d, g in sorted(enamel.items()) if 1 in g and 2 in g]
     rows += [{"name": f"{d:g} mm triple-insulated", "diameter_mm": d, "grade1_mm": od, "grade2_mm": od,
               "awg": today.nearest_awg(d), "kind": "tiw",
               "source": (f"'{wire}' ({maker}): three insulating layers of 25.4 um, nominal overall diameter, "
-                         f"{mas.cite('data/wires.ndjson')}; {awg}")}
+                         f"{mas.cite('data/wires.ndjson')}; {awg}"),
+              "mas_wire": wire}
              for d, (od, wire, maker) in sorted(tiw.items())]
     return rows
 
@@ -289,7 +293,8 @@ def main():
              "formers, wires) and the figures in tools/parts_library_sources.py, in the form of "
              "data/parts_library.json with four fields more on each core: family, amin_mm2 (the smallest "
              "cross-section, mm2), mas_shape and mas_bobbin (the MAS names of the shape and of the coil former "
-             "used, null where none). A user's file of the same form extends or overrides entries by name.")
+             "used, null where none), and one on each wire: mas_wire (the MAS name of the wire, of grade 2 for an "
+             "enamelled one). A user's file of the same form extends or overrides entries by name.")
     notice = (f"Core dimensions, coil formers and wires derived from OpenMagnetics MAS at commit {mas.commit}, "
               "Copyright 2023-2026 OpenMagnetics contributors, under the Apache License, Version 2.0 "
               "(http://www.apache.org/licenses/LICENSE-2.0).")

@@ -5,7 +5,7 @@
 # this machine's: the worked example, both separators, a table of number
 # texts and whole calculations, and the sign-off reports (check, snap and
 # tolerance, plain and JSON, several parameter sets and seeds, the twenty
-# specifications of the sign-off sweep). The digits
+# specifications of the sign-off sweep; the build and its MAS documents). The digits
 # must depend neither on the x87 nor on fused multiply-add.
 # Needs the x86-64 psr-calc from scripts/build.sh in $PSR_BUILD_DIR (build/).
 # Build directory: $PSR_AARCH64_BUILD_DIR (build-aarch64/).
@@ -156,6 +156,13 @@ compare "build with commas" /dev/null --decimal-separator=, Io=2,4 Vf=0,1 Vthoc=
   zLp=1,4 zRs=1,1 design snap j_a_mm2=4,5 tape_mm=0,06 build check
 compare "build on a user's library" /dev/null --json --library=tests/data/user_parts_library.json design snap \
   core=user-EE19 material=user-grade build check
+# The built transformer as a MAS document, whose numbers other programs
+# read; and one of MAS's examples read as the chosen design and written again.
+compare "a MAS document" /dev/null --save-mas=/dev/stdout design snap build
+compare "a MAS document on the library from MAS" /dev/null --library=data/parts_library_generated.json \
+  --save-mas=/dev/stdout Vo=12 Io=1 Vor=80 Ae=31 design snap margin_mm=1 build
+compare "a MAS example read and written again" /dev/null --library=data/parts_library_generated.json \
+  --mas=../shared/mas/examples/24_margin_interleaved_flyback_pq3230_3c94.json --save-mas=/dev/stdout verify build
 # The transformer build: every core, both grades and several parameter sets,
 # printed as number texts by a test program built for both machines.
 native_dump=$(dirname "$native_calc")/psr_magnetics_dump

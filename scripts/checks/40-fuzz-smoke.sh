@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A short fuzzing run: the three libFuzzer targets side by side for
+# A short fuzzing run: the five libFuzzer targets side by side for
 # $PSR_FUZZ_SMOKE_SECONDS (45) seconds each, from the seeds and the kept
 # inputs, through fuzz/run.sh, which limits each input to a few seconds
 # ($PSR_FUZZ_INPUT_SECONDS, 5) so that a hang is a finding. Whatever they find

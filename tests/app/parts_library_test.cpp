@@ -3,6 +3,8 @@
 // message that names the file and the entry, in bounded time.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,29 @@ TEST(PartsLibrary, TheBuiltInLibraryReadsWhole) {
   for (const auto& core : ValueOf(r).cores) EXPECT_FALSE(core.source.empty()) << core.name;
   for (const auto& m : ValueOf(r).materials) EXPECT_FALSE(m.source.empty()) << m.name;
   for (const auto& w : ValueOf(r).wires) EXPECT_FALSE(w.source.empty()) << w.name;
+}
+
+// The library made from the MAS data set, read as a user's file: every core
+// with its family, smallest section and MAS names, every wire with its MAS
+// name; a row of today's form (the built-in ones) has none of them.
+TEST(PartsLibrary, TheLibraryFromMasReadsWithItsFields) {
+  std::ifstream in(PSR_GENERATED_PARTS_LIBRARY);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const Result<PartsLibrary> r = ParsePartsLibrary(text, "generated");
+  ASSERT_EQ(ErrorOf(r), nullptr) << Message(r);
+  ASSERT_GE(ValueOf(r).cores.size(), 60u);
+  for (const auto& core : ValueOf(r).cores) {
+    EXPECT_FALSE(core.family.empty()) << core.name;
+    ASSERT_TRUE(core.amin_mm2.has_value()) << core.name;
+    EXPECT_LE(*core.amin_mm2, core.ae_mm2) << core.name;
+    EXPECT_TRUE(core.mas_shape.has_value()) << core.name;
+  }
+  for (const auto& wire : ValueOf(r).wires) EXPECT_TRUE(wire.mas_wire.has_value()) << wire.name;
+  const Result<PartsLibrary> merged = LoadPartsLibrary(text, "generated");
+  ASSERT_EQ(ErrorOf(merged), nullptr);
+  for (const auto& core : BuiltInPartsLibrary().cores) {
+    EXPECT_TRUE(core.family.empty() && !core.amin_mm2 && !core.mas_shape && !core.mas_bobbin) << core.name;
+  }
 }
 
 TEST(PartsLibrary, AUserFileExtendsAndOverridesByName) {
@@ -95,6 +120,29 @@ TEST(PartsLibrary, BadFilesAreRefusedNamingTheFileAndTheEntry) {
       {"repeated array", R"({"cores": [], "cores": [)" + kCore + "]}", "f.json: the file: repeats the key 'cores'"},
       {"deep nesting", std::string(100000, '[') + std::string(100000, ']'),
        "f.json: nests objects and arrays more than 8 deep"},
+      // The fields a library made from MAS adds, each optional and checked when given.
+      {"smallest section above Ae",
+       R"({"cores": [)" + Replace(kCore, R"("ae_mm2": 30)", R"("ae_mm2": 30, "amin_mm2": 31)") + "]}",
+       "f.json: cores[0] 'X20': amin_mm2 exceeds ae_mm2"},
+      {"smallest section zero",
+       R"({"cores": [)" + Replace(kCore, R"("ae_mm2": 30)", R"("ae_mm2": 30, "amin_mm2": 0)") + "]}",
+       "f.json: cores[0] 'X20': amin_mm2 is 0, not in (0, 1000000]"},
+      {"empty family", R"({"cores": [)" + Replace(kCore, R"("ae_mm2": 30)", R"("ae_mm2": 30, "family": "")") + "]}",
+       "f.json: cores[0] 'X20': has an empty family"},
+      {"MAS shape no text",
+       R"({"cores": [)" + Replace(kCore, R"("ae_mm2": 30)", R"("ae_mm2": 30, "mas_shape": 5)") + "]}",
+       "f.json: cores[0] 'X20': mas_shape is not a text or null"},
+      {"MAS former with a line break",
+       R"({"cores": [)" + Replace(kCore, R"("ae_mm2": 30)", R"("ae_mm2": 30, "mas_bobbin": "a\nb")") + "]}",
+       "f.json: cores[0] 'X20': has a control character in its mas_bobbin"},
+      {"MAS wire too long",
+       R"({"wires": [)" + Replace(kWire, R"("awg": 32)", R"("awg": 32, "mas_wire": ")" + std::string(65, 'w') + "\"") +
+           "]}",
+       "f.json: wires[0] 'W': has a mas_wire longer than 64 bytes"},
+      {"a new field on a material",
+       R"({"materials": [)" + Replace(kMaterial, R"("mu_i": 2000)", R"("mu_i": 2000, "family": "F")") + "]}",
+       "f.json: materials[0]: has the unknown key 'family'"},
+      {"licence no text", R"({"licence": ["Apache"]})", "f.json: licence: is not a text"},
   };
   for (const auto& c : cases) {
     const Result<PartsLibrary> r = LoadPartsLibrary(c.text, "f.json");

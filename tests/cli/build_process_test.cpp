@@ -38,6 +38,22 @@ TEST(BuildPlain, PlainSectionReadsAsAWindingSpecification) {
 
 class LibraryFile : public TempDirTest {};
 
+// The library made from the MAS data set, with its new fields, serves the
+// build as a user's file, by today's names and by the new shapes' names.
+TEST_F(LibraryFile, TheLibraryFromMasServesTheBuild) {
+  const std::string library = std::string(PSR_SOURCE_DIR) + "/data/parts_library_generated.json";
+  for (const char* core : {"auto", "PQ32/30", "ETD29/16/10"}) {
+    const CalcRun run =
+        RunCalc({"--library=" + library, "--json", "design", "snap", std::string("core=") + core, "build"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json build = Json::parse(run.out)["build"];
+    ASSERT_FALSE(build.contains("reason")) << build.dump();
+    if (std::string(core) != "auto") {
+      EXPECT_EQ(build["core"]["name"], core);
+    }
+  }
+}
+
 TEST_F(LibraryFile, AUsersPartsJoinAndReplaceTheBuiltInOnes) {
   const std::string library = PSR_USER_PARTS_LIBRARY;
   const CalcRun run =

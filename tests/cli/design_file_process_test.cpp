@@ -100,7 +100,7 @@ TEST_F(PsrCalcDesignFiles, BadFilesAndUsesAreUsageErrors) {
       {{"--profile=" + Path("profile.json"), "--profile=" + Path("profile.json")}, "--profile is given twice"},
       {{"--save-design=" + Path("a.json"), "--save-design=" + Path("b.json")}, "--save-design is given twice"},
       {{"--max-file-bytes=100", "design"},
-       "--max-file-bytes limits the files that --design, --profile and --library read"},
+       "--max-file-bytes limits the files that --design, --profile, --library and --mas read"},
       {{"--max-file-bytes=0", "--design=" + Path("good.json")}, "bad file length '0'"},
       {{"--max-file-bytes=10", "--design=" + Path("good.json")}, "larger than 10 bytes: not read"},
       {{"--max-file-bytes=10", "--profile=" + Path("broken.json")}, "profile '" + Path("broken.json") + "': larger"},

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "design_file_properties.hpp"
+#include "mas_file_properties.hpp"
 #include "number_text_properties.hpp"
 #include "parts_library_properties.hpp"
 #include "word_sequence_properties.hpp"
@@ -29,8 +30,9 @@ std::string ReadBytes(const fs::path& path) {
 void ReplayKeptInputs(const std::string& target, Check check) {
   const fs::path root = PSR_FUZZ_DIR;
   ASSERT_TRUE(fs::is_directory(root / "seeds" / target)) << root / "seeds" / target;
-  ASSERT_TRUE(fs::is_directory(root / "regressions" / target)) << root / "regressions" / target;
   for (const char* kind : {"seeds", "regressions"}) {
+    // A target whose fuzzer has found nothing yet has no regressions.
+    if (!fs::is_directory(root / kind / target)) continue;
     for (const fs::directory_entry& entry : fs::directory_iterator(root / kind / target)) {
       if (!entry.is_regular_file()) continue;
       SCOPED_TRACE(entry.path().string());
@@ -46,5 +48,7 @@ TEST(FuzzRegressions, WordSequence) { ReplayKeptInputs("word_sequence", psr::fuz
 TEST(FuzzRegressions, DesignFile) { ReplayKeptInputs("design_file", psr::fuzz::CheckDesignFile); }
 
 TEST(FuzzRegressions, PartsLibrary) { ReplayKeptInputs("parts_library", psr::fuzz::CheckPartsLibrary); }
+
+TEST(FuzzRegressions, MasFile) { ReplayKeptInputs("mas_file", psr::fuzz::CheckMasFile); }
 
 }  // namespace

@@ -55,11 +55,14 @@ TEST(Options, MisuseIsNamedInOneMessage) {
   } cases[] = {
       {{"--bogus"},
        "unknown option '--bogus'; valid options: --decimal-separator=C, --profile=FILE, --library=FILE, "
-       "--json, --design=FILE, --save-design=FILE, --jsonl, --explain, --max-line-bytes=N, "
-       "--max-file-bytes=N, --help"},
+       "--json, --design=FILE, --save-design=FILE, --mas=FILE, --save-mas=FILE, --jsonl, --explain, "
+       "--max-line-bytes=N, --max-file-bytes=N, --help"},
       {{"-x"},
        "unknown option '-x'; valid options: --decimal-separator=C, --profile=FILE, --library=FILE, --json, "
-       "--design=FILE, --save-design=FILE, --jsonl, --explain, --max-line-bytes=N, --max-file-bytes=N, --help"},
+       "--design=FILE, --save-design=FILE, --mas=FILE, --save-mas=FILE, --jsonl, --explain, --max-line-bytes=N, "
+       "--max-file-bytes=N, --help"},
+      {{"--mas"}, "option '--mas' needs a value, as in --mas=FILE"},
+      {{"--save-mas=a", "--save-mas=b"}, "--save-mas is given twice ('a' and 'b'): give it once"},
       {{"--json=1"}, "option '--json=1': --json takes no value"},
       {{"--design"}, "option '--design' needs a value, as in --design=FILE"},
       {{"design", "--decimal-separator"}, "option '--decimal-separator' needs a value, as in --decimal-separator=,"},
@@ -85,7 +88,7 @@ TEST(Options, MisuseIsNamedInOneMessage) {
       {{"--explain"}, "--explain adds to JSON answers: give it with --json or --jsonl"},
       {{"--max-line-bytes=10"}, "--max-line-bytes limits the lines that --jsonl reads: give it with --jsonl"},
       {{"--max-file-bytes=10"},
-       "--max-file-bytes limits the files that --design, --profile and --library read: give "
+       "--max-file-bytes limits the files that --design, --profile, --library and --mas read: give "
        "it with one of them"},
   };
   for (const auto& c : cases) {

@@ -69,7 +69,7 @@ class TodaysRows(unittest.TestCase):
         fields = set(TODAY["cores"][0]) | {"family", "amin_mm2", "mas_shape", "mas_bobbin"}
         for row in GENERATED["cores"]:
             self.assertEqual(set(row), fields, row["name"])
-        self.assertEqual({k for w in GENERATED["wires"] for k in w}, {k for w in TODAY["wires"] for k in w})
+        self.assertEqual({k for w in GENERATED["wires"] for k in w}, {k for w in TODAY["wires"] for k in w} | {"mas_wire"})
 
 
 class MakersSheets(unittest.TestCase):

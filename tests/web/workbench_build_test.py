@@ -101,6 +101,25 @@ class BuildTest(PageTest):
         self.set_separator(".")
         self.assertIn("tape_mm=0.05", json.loads(self.browser.evaluate(READ_BUILD_WORDS)))
 
+    def test_save_as_mas_writes_the_document_psr_calc_writes(self):
+        self.browser.click("#save-mas")
+        self.assertIn("press Build transformer first", self.status())
+        self.browser.click('[data-action="design"]')
+        self.browser.click('[data-action="snap"]')
+        shown, expected = self.build("E25/13/7")
+        self.assertIsNone(shown["reason"])
+        words = ([f"{n}={t}" for n, t in self.fields().items()] + [f"{n}={t}" for n, t in self.params().items()] +
+                 json.loads(self.browser.evaluate(READ_BUILD_WORDS)) + ["build"])
+        with tempfile.TemporaryDirectory(prefix="psr-web-download.") as folder:
+            saved = self.save(folder, "#save-mas", "design.mas.json")
+            self.assertIn("Saved design.mas.json", self.status())
+            written = pathlib.Path(folder) / "calc.mas.json"
+            run = subprocess.run([str(CALC), "--decimal-separator=.", *words, f"--save-mas={written}"],
+                                 capture_output=True, text=True, timeout=60)
+            self.assertEqual(run.returncode, 0, run.stderr)
+            self.assertEqual(saved.read_bytes(), written.read_bytes())
+            self.assertEqual(json.loads(saved.read_text())["magnetic"]["core"]["name"], "E25/13/7")
+
     def test_a_users_parts_library_is_read_as_psr_calc_reads_it(self):
         self.browser.click('[data-action="design"]')
         built_in = json.loads(self.browser.evaluate(READ_CORES))

@@ -28,7 +28,7 @@ READ_PANEL_TEXT = """[...document.getElementById('workbench').children].filter((
 # The toolbar's controls, in order: what each is (a label by the control it names).
 READ_TOOLBAR = """JSON.stringify([...document.querySelector('.toolbar').children].filter((e) => !e.hidden)
   .map((e) => e.tagName === 'LABEL' ? `label:${e.htmlFor}` : e.id))"""
-TOOLBAR = ["label:separator", "separator", "save-design", "open-design", "copy-link", "print", "undo", "redo",
+TOOLBAR = ["label:separator", "separator", "save-design", "save-mas", "open-design", "copy-link", "print", "undo", "redo",
            "label:languages", "languages"]
 
 

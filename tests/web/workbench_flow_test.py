@@ -12,6 +12,7 @@ import json
 import re
 import unittest
 
+from workbench_build_test import USER_LIBRARY
 from workbench_test import EXACT_TEXT, PageTest, psr_calc_answer, words_of
 from workbench_trust_test import IO_READERS, READ_STALE_FIELDS, NEAR_LIMIT_FRACTION, expected_verdict
 
@@ -127,6 +128,14 @@ class ChosenDesignTest(FlowTest):
         self.assertEqual((steps["design"], steps["snap"][0], steps["check"][0]), (("stale", "step"), "todo", "stale"))
         self.browser.click('[data-action="design"]')
         self.assertEqual(self.steps()["snap"], ("stale", "step"), "the chosen design is from an earlier design")
+
+    def test_a_new_parts_library_takes_the_build_step_back(self):
+        self.browser.click('[data-action="build"]')
+        self.assertEqual(self.steps()["build"][0], "done", self.status())
+        self.open_file(USER_LIBRARY, "#library-file")
+        self.assertEqual(self.steps()["build"][0], "stale", "the build made with the old library went")
+        self.browser.click("#save-mas")
+        self.assertIn("press Build transformer first", self.status())
 
 
 class ResultsCardTest(FlowTest):

@@ -141,7 +141,7 @@ class BeforeLoadTest(unittest.TestCase):
             browser.navigate(server.url("web/index.html"))
             paused = self.wait_for_pause(browser)
             browser.wait_for("document.getElementById('print') !== null")
-            controls = ("#separator", "#save-design", "#open-design", "#copy-link", "#print", "#design-name")
+            controls = ("#separator", "#save-design", "#save-mas", "#open-design", "#copy-link", "#print", "#design-name")
             self.assertEqual(browser.evaluate(f"[...document.querySelectorAll({json.dumps(', '.join(controls))})]"
                                               ".filter((e) => !e.disabled).map((e) => e.id)"), [])
             self.assertIn("Loading", browser.evaluate(READ_STATUS))

@@ -86,11 +86,11 @@ class PageTest(unittest.TestCase):
     def fields(self):
         return json.loads(self.browser.evaluate(READ_FIELDS))
 
-    def save(self, folder):
-        """Clicks save and waits for the download; returns its path."""
+    def save(self, folder, button="#save-design", name="design.psr.json"):
+        """Clicks the save button and waits for the download; returns its path."""
         self.browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=folder)
-        self.browser.click("#save-design")
-        saved = pathlib.Path(folder) / "design.psr.json"
+        self.browser.click(button)
+        saved = pathlib.Path(folder) / name
         # Chromium names the file before it has written all of it: wait until
         # it holds bytes and their count has stopped changing.
         deadline = time.monotonic() + 10

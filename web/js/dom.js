@@ -73,8 +73,18 @@
     }
   }
 
+  // Hands the text to the browser as a download of that file name.
+  function download(text, fileName) {
+    const link = element('a', { href: URL.createObjectURL(new Blob([text], { type: 'application/json' })), download: fileName });
+    document.body.append(link);
+    link.click();
+    link.remove();
+    URL.revokeObjectURL(link.href);
+  }
+
   workbench.dom = {
     element,
+    download,
     svg: (tag, attributes, children) => fill(document.createElementNS(kSvgNs, tag), attributes, children),
     byId: (id) => document.getElementById(id),
     bilingual,

@@ -57,6 +57,13 @@
         const text = await jobs.answer(word, words, separator);
         return text === null ? null : parsed(text);
       },
+      // The MAS document of the words' build, as psr-calc's --save-mas writes
+      // it; an Error saying why when none can be written.
+      mas(words, separator) {
+        const answer = JSON.parse(answers.mas(JSON.stringify(words), separator));
+        if (typeof answer.error === 'string') throw new Error(answer.error);
+        return answer.mas;
+      },
       // Stops the words worked out off the page's thread.
       cancelWork: () => jobs.cancel(),
       // The value of a number text, NaN when the text is not a number.

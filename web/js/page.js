@@ -1,10 +1,11 @@
 'use strict';
-// The page: the calculator, the views and the design files wired around one
-// state. Each button sends the page's texts and its word to the calculator,
-// and the answer goes into the state and the views. A rejected answer, a
-// broken design file or a broken address changes nothing but the message line.
+// The page: the calculator, the views (views.js) and the files (files.js)
+// wired around one state. Each button sends the page's texts and its word to
+// the calculator, and the answer goes into the state and the views. A
+// rejected answer, a broken design file or a broken address changes nothing
+// but the message line.
 (function (workbench) {
-  const { element, byId, bilingual } = workbench.dom;
+  const { byId, bilingual } = workbench.dom;
   const { signOff: kSignOffWords, of: wordsOf } = workbench.words;
   // The words that check the chosen design against the specification.
   const kChecksTheChosen = ['verify', 'check', 'tolerance', 'build'];
@@ -138,30 +139,11 @@
     showFlow();
   }
 
-  // The sign-off and build parameters that psr-calc would read, and the
-  // reasons of the others, whose boxes are marked.
-  function savedParams() {
-    const params = {};
-    const refused = [];
-    for (const [texts, view] of [[state.params, views.signoff], [state.build, views.build]]) {
-      for (const [name, text] of Object.entries(texts)) {
-        const reason = engine.wordError(`${name}=${text}`, state.separator);
-        view.mark(name, reason);
-        views.notes.refusedParameter(name, reason);
-        if (reason !== '') refused.push(`${name}: ${reason}`);
-        else params[name] = text;
-      }
-    }
-    return { params, refused };
-  }
-
-  const designFile = (params) => engine.writeDesign({ fields: state.fields, params }, state.separator);
-
   // The fragment of the address: what a save would write, the design's
   // name and the reports shown, which a link makes again.
   function fragmentNow() {
     const extras = { name: views.print.name(), reports: reportsShown(), languages: byId('languages').value };
-    return links.fragment(designFile(savedParams().params), extras);
+    return links.fragment(files.savedDesign(), extras);
   }
 
   // The address follows the design; the printed header follows.
@@ -290,16 +272,6 @@
     if (remade) say(bilingual('已恢复', 'Restored an earlier design'), 'ok');
   }
 
-  // A new parts library: the picker offers its cores, and a build made
-  // with the old library goes.
-  function dropBuild() {
-    views.build.setCores(engine.partNames().cores);
-    views.reports.clear('build');
-    views.summary.set('build', null);
-    delete state.madeFor.build;
-    showFlow();
-  }
-
   const reportsShown = () => kSignOffWords.filter((word) => word in state.madeFor);
 
   // The new separator for the calculator and the page's texts; refused,
@@ -357,14 +329,13 @@
     state.build = Object.fromEntries(engine.buildParameters.map((p) => [p.name, p.text]));
     views = workbench.createViews({ engine, state, designOf, run, edited, useCandidate, switchSeparator, restoreDesign,
       reportsShown, updateAddress, say, files: () => files, links: () => links });
-    files = workbench.createFiles({ engine, separator: () => state.separator, saved: savedParams, designFile, load: loadDesign,
-      opened: updateAddress, say, libraryRead: dropBuild });
+    files = workbench.createFiles({ state, engine, views: () => views, say, loadDesign, updateAddress, libraryRead: showFlow });
     await nextTask();
     const firstPaint = workbench.takeOverFirstPaint(byId('workbench'));
     firstPaint.place([views.flow.node, views.summary.node, views.card.node, ...views.panels.nodes, views.sheet.node, views.signoff.node, views.build.node],
       views.history.buttons, byId('print'));
     const early = workbench.early.take();
-    links = workbench.createLinks({ fragmentNow, say, saveDesign: () => files.save(), open: openLinked, settled: updateAddress,
+    links = workbench.createLinks({ fragmentNow, say, saveDesign: () => files.saveDesign(), open: openLinked, settled: updateAddress,
       signOffWords: kSignOffWords });
     window.addEventListener('hashchange', () => links.loadAddress());
     habits = workbench.adoptHabits({ root: byId('workbench'), onDesign: () => run('design'), language: byId('languages'),

@@ -1,15 +1,16 @@
 'use strict';
-// The toolbar in the page's header (the decimal separator, save, open, link,
-// print) and the message line under it.
+// The toolbar in the page's header (the decimal separator, save, save as
+// MAS, open, link, print) and the message line under it.
 (function (workbench) {
   const { byId } = workbench.dom;
 
-  // onSeparator(chosen), onSave(), onOpen(file), onLink(), onPrint(): what each control does.
-  workbench.createToolbar = function ({ onSeparator, onSave, onOpen, onLink, onPrint }) {
+  // onSeparator(chosen), onSave(), onSaveMas(), onOpen(file), onLink(), onPrint(): what each control does.
+  workbench.createToolbar = function ({ onSeparator, onSave, onSaveMas, onOpen, onLink, onPrint }) {
     const separator = byId('separator');
     const file = byId('design-file');
     separator.addEventListener('change', () => onSeparator(separator.value));
     byId('save-design').addEventListener('click', onSave);
+    byId('save-mas').addEventListener('click', onSaveMas);
     byId('open-design').addEventListener('click', () => file.click());
     file.addEventListener('change', () => {
       if (file.files.length > 0) onOpen(file.files[0]);
@@ -18,7 +19,8 @@
     byId('copy-link').addEventListener('click', onLink);
     byId('print').addEventListener('click', onPrint);
     // The controls wait, disabled, until the calculator has loaded.
-    for (const control of [separator, byId('save-design'), byId('open-design'), byId('copy-link'), byId('print')]) control.disabled = false;
+    const controls = ['save-design', 'save-mas', 'open-design', 'copy-link', 'print'].map(byId);
+    for (const control of [separator, ...controls]) control.disabled = false;
     const status = byId('status');
     return {
       // The separator the picker shows.

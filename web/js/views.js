@@ -21,8 +21,8 @@
     const plots = workbench.createPlots({ readNumber, numbers });
     const reports = workbench.createReports({ containers: { ...signoff.reports, build: build.report },
       histogram: plots.histogram, onUse: useCandidate, numbers });
-    const toolbar = workbench.createToolbar({ onSeparator: switchSeparator, onSave: () => files().save(), onOpen: (file) => files().open(file),
-      onLink: () => links().copy(), onPrint: () => window.print() });
+    const toolbar = workbench.createToolbar({ onSeparator: switchSeparator, onSave: () => files().saveDesign(),
+      onSaveMas: () => files().saveMas(), onOpen: (file) => files().openDesign(file), onLink: () => links().copy(), onPrint: () => window.print() });
     const units = workbench.createUnitReader({ readNumber, separator: () => state.separator });
     const unitsOf = (list) => Object.fromEntries(list.map((entry) => [entry.name, entry.unit]));
     const unitOf = { fields: unitsOf(fields), params: unitsOf(parameters), build: unitsOf(engine.buildParameters) };

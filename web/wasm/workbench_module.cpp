@@ -1,7 +1,8 @@
 // The workbench's one way into the calculator, the application library alone:
 // a Workbench object that answers a JSON array of words in the page's one
 // shape (the JSON Lines answer's members and the periods the plots draw)
-// with the built-in parts library or a user's file over it; the number rules
+// with the built-in parts library or a user's file over it, and the MAS
+// document of a build; the number rules
 // under a decimal separator; the page's tables (the fields with their
 // captions, the settings, the units); and psr-calc's own reader and writer
 // of design files.
@@ -145,6 +146,13 @@ class Workbench {
     return psr::app::PageAnswer(words_json, FormatOf(separator), base);
   }
 
+  // The page's "Save as MAS": {"mas": TEXT} of the words' build, or {"error"}.
+  std::string Mas(const std::string& words_json, const std::string& separator) const {
+    psr::app::ParameterSet base;
+    base.library = library_ ? &*library_ : nullptr;
+    return psr::app::PageMas(words_json, FormatOf(separator), base);
+  }
+
   // The library's choices, in the form of PartNamesOf.
   std::string PartNames() const { return PartNamesOf(library_ ? *library_ : psr::app::BuiltInPartsLibrary()); }
 
@@ -168,6 +176,7 @@ EMSCRIPTEN_BINDINGS(psr_workbench) {
   emscripten::class_<Workbench>("Workbench")
       .constructor<>()
       .function("answer", &Workbench::Answer)
+      .function("mas", &Workbench::Mas)
       .function("partNames", &Workbench::PartNames)
       .function("readLibrary", &Workbench::ReadLibrary);
   emscripten::function("readNumber", &ReadNumber);

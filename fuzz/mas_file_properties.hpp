@@ -1,0 +1,25 @@
+// The properties of the reader of MAS documents (psr-calc's --mas), checked
+// on one input at a time: by the MAS fuzzer on whatever it generates, and by
+// the regression test on the inputs kept in fuzz/.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace psr::fuzz {
+
+// The input's first byte picks the parts library by its lowest bit (0: the
+// built-in one, 1: the library made from MAS over it); the rest is the
+// document's text. Checks:
+//  1. The reader throws nothing and answers with a transformer or with a
+//     reason on one line, in valid UTF-8, that says why not.
+//  2. What it accepts is valid JSON, an object: a text that nlohmann's own
+//     parser refuses is refused.
+//  3. A transformer it accepts becomes words that psr-calc takes; built,
+//     the transformer's MAS document (when one can be written) reads back to
+//     the build's core, turns, parallels and wires, and its gap.
+// Returns a description of the first property broken, or nothing.
+std::optional<std::string> CheckMasFile(std::string_view input);
+
+}  // namespace psr::fuzz
