@@ -15,7 +15,7 @@ build_dir=$(realpath "${PSR_BUILD_DIR:-build}")
 log=$(mktemp /tmp/psr-web-tests.XXXXXX)
 trap 'rm -f "$log"' EXIT
 # Debian's own interpreter: the tests use Debian's websocket module.
-if ! (cd tests/web && PSR_BUILD_DIR="$build_dir" /usr/bin/python3 -m unittest -v workbench_test workbench_design_file_test workbench_hostile_test workbench_build_test workbench_trust_test workbench_served_test workbench_habits_test workbench_print_test workbench_axe_test workbench_numbers_test workbench_snap_table_test workbench_plots_test workbench_units_test workbench_first_paint_test workbench_work_test workbench_findings_test >"$log" 2>&1); then
+if ! (cd tests/web && PSR_BUILD_DIR="$build_dir" /usr/bin/python3 -m unittest -v workbench_test workbench_design_file_test workbench_hostile_test workbench_build_test workbench_trust_test workbench_served_test workbench_habits_test workbench_print_test workbench_axe_test workbench_numbers_test workbench_snap_table_test workbench_plots_test workbench_units_test workbench_first_paint_test workbench_work_test workbench_findings_test workbench_flow_test >"$log" 2>&1); then
   cat "$log" >&2
   echo "60-web: FAILED ($((SECONDS - started)) s)" >&2
   exit 1

@@ -22,7 +22,9 @@ READ_BOXES = """JSON.stringify([...document.querySelectorAll('#workbench input, 
   return [e.id || e.dataset.action, Math.round(r.left + scrollX), Math.round(r.top + scrollY), Math.round(r.width),
           Math.round(r.height), e.type === 'checkbox' ? e.checked : e.value];
 }))"""
-READ_PANEL_TEXT = "document.getElementById('workbench').innerText"
+# The panels' text, but for the design's steps, which follow what was typed once the calculator is in.
+READ_PANEL_TEXT = """[...document.getElementById('workbench').children].filter((e) => !e.matches('[data-flow]'))
+  .map((e) => e.innerText).join('\\n')"""
 # The toolbar's controls, in order: what each is (a label by the control it names).
 READ_TOOLBAR = """JSON.stringify([...document.querySelector('.toolbar').children].filter((e) => !e.hidden)
   .map((e) => e.tagName === 'LABEL' ? `label:${e.htmlFor}` : e.id))"""

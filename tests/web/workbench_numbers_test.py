@@ -85,7 +85,10 @@ class ReadableNumberTest(PageTest):
                 self.assertIsNone(re.search(r"\d{6}", message["text"]), "no long digit strings in a message")
                 self.assertTrue(message["numbers"])
                 for text, exact in message["numbers"]:
-                    self.assertEqual(decimal.Decimal(text), rounded(exact, "."))
+                    match = READABLE.match(text)
+                    self.assertIsNotNone(match, text)
+                    value = decimal.Decimal(match.group(1)).scaleb(PREFIXES[match.group(2) or ""])
+                    self.assertEqual(value, rounded(exact, "."))
 
     def test_a_copy_of_a_number_copies_its_exact_text(self):
         self.run_flow()

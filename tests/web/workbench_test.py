@@ -29,6 +29,9 @@ READ_PARAMS = "JSON.stringify(PsrWorkbench.page.paramTexts())"
 EXACT_TEXT = """const exact = (node) => (node.dataset && node.dataset.exact !== undefined ? node.dataset.exact
     : [...node.childNodes].map((child) => (child.nodeType === Node.TEXT_NODE ? child.textContent : exact(child))).join(''));"""
 READ_STATUS = "(() => { %s return exact(document.getElementById('status')); })()" % EXACT_TEXT
+# The status line's text in one language ('en' or 'zh-Hans'), or null when it has none in that language.
+READ_STATUS_IN = """(() => { %s const part = document.querySelector('#status [lang="%%s"]');
+  return part ? exact(part) : null; })()""" % EXACT_TEXT.replace("%", "%%")
 READ_REPORT = """(() => {
   const report = document.querySelector('[data-report="%s"]');
   const reason = report.querySelector('p[data-key="reason"]');
@@ -115,6 +118,9 @@ class PageTest(unittest.TestCase):
 
     def status(self):
         return self.browser.evaluate(READ_STATUS)
+
+    def status_in(self, language):
+        return self.browser.evaluate(READ_STATUS_IN % language)
 
     def report(self, name):
         return json.loads(self.browser.evaluate(READ_REPORT % name))
@@ -284,7 +290,8 @@ class HostileInputTest(PageTest):
                 stops = psr_calc_stops(words_of(typed, {}, "design"))
                 if stops is not None:
                     self.assertTrue(stops, "every text here stops the design")
-                    self.assertEqual(self.status(), "\n".join(stop["message"] for stop in stops))
+                    self.assertEqual(self.status_in("en"), "\n".join(stop["message"] for stop in stops))
+                    self.assertIn("已停止", self.status_in("zh-Hans"), "the status line in both languages")
 
 
 class LayoutTest(unittest.TestCase):

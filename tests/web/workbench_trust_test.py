@@ -10,7 +10,7 @@ from workbench_test import EXACT_TEXT, PAGE, PageTest, psr_calc_answer, words_of
 
 READ_SUMMARY = """(() => { const s = document.querySelector('[data-summary]'); """ + EXACT_TEXT + """
   return JSON.stringify({verdict: s.dataset.verdict, hidden: s.hidden, text: exact(s), shown: s.textContent,
-    links: [...s.querySelectorAll('a')].map((a) => [a.dataset.fails, a.getAttribute('href')]),
+    links: [...s.querySelectorAll('a[data-fails]')].map((a) => [a.dataset.fails, a.getAttribute('href')]),
     figures: Object.fromEntries([...s.querySelectorAll('a[data-fails]')].map((a) =>
       [a.dataset.fails, {shown: a.textContent, exact: [...a.querySelectorAll('[data-exact]')].map((e) => e.dataset.exact)}]))}); })()"""
 READ_BOX = """(() => { const e = document.querySelector('%s');
@@ -25,6 +25,27 @@ READ_STALE_FIELDS = """JSON.stringify({rows: [...document.querySelectorAll('.row
   places: [...document.querySelectorAll('.report.stale')].map((e) => e.id)})"""
 # The results of the design chain that read Io, directly or through another result.
 IO_READERS = ["Ipeak", "Rs", "Lp", "Np", "Ns", "Nf", "Vccd", "Rup"]
+# A passing check this close to its limit, as a fraction of the limit, turns the verdict amber.
+NEAR_LIMIT_FRACTION = 0.05
+
+
+def expected_verdict(answer):
+    """The verdict psr-calc's answer calls for: fail with a failed check (or
+    the tolerance's failed checks without a check); amber ("caution") when the
+    checks did not run or not all of them, a check passes within 5 % of its
+    limit (a count, without unit, or a limit of 0 aside), or the build has a
+    note; else pass."""
+    checks = answer.get("check")
+    if checks is None:
+        return "fail" if answer.get("tolerance", {}).get("failed_checks") else "caution"
+    if any(c["verdict"] == "fail" for c in checks):
+        return "fail"
+    summary = answer["summary"]
+    near = [c for c in checks if c["verdict"] == "pass" and c["unit"] and float(c["limit"]) != 0
+            and abs(float(c["value"]) - float(c["limit"])) <= NEAR_LIMIT_FRACTION * abs(float(c["limit"]))]
+    notes = answer.get("build", {}).get("notes", [])
+    unrun = summary["not_checked"] != "0" or summary["not_computed"] != "0"
+    return "caution" if near or notes or unrun else "pass"
 
 
 class TrustTest(PageTest):
@@ -54,11 +75,12 @@ class VerdictTest(TrustTest):
                     self.leave(f'[data-field="{name}"]', text)
                 self.browser.click('[data-action="design"]')
                 self.browser.click('[data-action="check"]')
-                expected = psr_calc_answer(words_of(self.fields(), self.params(), "check"))["check"]
+                answer = psr_calc_answer(words_of(self.fields(), self.params(), "check"))
+                expected = answer["check"]
                 failed = [c for c in expected if c["verdict"] == "fail"]
                 summary = self.summary()
                 self.assertFalse(summary["hidden"])
-                self.assertEqual(summary["verdict"], "fail" if failed else "pass")
+                self.assertEqual(summary["verdict"], expected_verdict(answer))
                 self.assertEqual(summary["links"], [[c["name"], f"#check-{c['name']}"] for c in failed])
                 for check in failed:
                     unit = self.browser.evaluate(f"PsrWorkbench.pageUnit({json.dumps(check['unit'])})")
@@ -75,15 +97,19 @@ class VerdictTest(TrustTest):
                 self.assertEqual(marked, len([c for c in failed if "hint" in c]))
                 status = self.browser.evaluate("document.getElementById('status').className")
                 self.assertEqual("error" in status, bool(failed), "a failed check is no plain green 'done'")
-        self.assertEqual(summary["verdict"], "fail", "Bm 3600 fails the flux check")
+        snapped = psr_calc_answer(["Bm=3600", "design", "snap"])["fields"]
+        chosen = ("zNp", "zNs", "zNf", "zLp", "zRs", "zRdown")
+        self.assertEqual({n: self.fields()[n] for n in chosen}, {n: snapped[n] for n in chosen},
+                         "Bm 3600 is checked on a design snapped for it, not on the one chosen before")
 
     def test_the_tolerance_adds_its_yield_and_a_new_design_takes_the_verdict_away(self):
         self.browser.click('[data-action="design"]')
         self.browser.click('[data-action="tolerance"]')
-        expected = psr_calc_answer(words_of(self.fields(), self.params(), "tolerance"))["tolerance"]
+        answer = psr_calc_answer(words_of(self.fields(), self.params(), "tolerance"))
+        expected = answer["tolerance"]
         summary = self.summary()
         self.assertIn(f"yield {expected['yield_pct']} %", summary["text"])
-        self.assertEqual(summary["verdict"], "fail" if expected["failed_checks"] else "pass")
+        self.assertEqual(summary["verdict"], expected_verdict(answer))
         self.leave('[data-field="Vo"]', "12")
         self.assertTrue(self.summary()["hidden"], "a verdict on another design is taken away")
 
@@ -94,8 +120,7 @@ class VerdictTest(TrustTest):
         expected = psr_calc_answer(words)
         self.browser.click('[data-action="build"]')
         summary = self.summary()
-        failed = [c["name"] for c in expected["check"] if c["verdict"] == "fail"]
-        self.assertEqual(summary["verdict"], "fail" if failed else "pass")
+        self.assertEqual(summary["verdict"], expected_verdict(expected))
         notes = expected["build"]["notes"]
         self.assertTrue(notes, "the worked example's build has a note to show")
         self.assertIn(f"{len(notes)} build note{'' if len(notes) == 1 else 's'}: {notes[0]}", summary["text"])
@@ -120,13 +145,12 @@ class NothingLostTest(TrustTest):
                     "document.activeElement === document.querySelector('[data-candidate=\"1\"] button.use')"))
                 self.assertEqual(self.browser.evaluate(
                     "document.querySelector('[aria-current=\"true\"]').dataset.candidate"), "1")
-                expected = {word: psr_calc_answer(words_of(self.fields(), self.params(), word))[word]
-                            for word in ("check", "tolerance")}
+                answers = {word: psr_calc_answer(words_of(self.fields(), self.params(), word)) for word in ("check", "tolerance")}
+                expected = {word: answer[word] for word, answer in answers.items()}
                 self.assertEqual([(c["name"], c["value"], c["verdict"]) for c in self.report("check")["checks"]],
                                  [(c["name"], c["value"], c["verdict"]) for c in expected["check"]])
                 self.assertEqual(self.report("tolerance")["yield"], expected["tolerance"]["yield_pct"])
-                self.assertEqual(self.summary()["verdict"],
-                                 "fail" if any(c["verdict"] == "fail" for c in expected["check"]) else "pass")
+                self.assertEqual(self.summary()["verdict"], expected_verdict(answers["check"]))
 
     def test_undo_and_redo_bring_back_what_clear_took(self):
         self.browser.click('[data-action="design"]')

@@ -1,11 +1,11 @@
 'use strict';
 // Notes beside a box: a refused text, a value outside the range its caption
-// states, a failed check that names the box. Each note is in both languages
+// states or a value that makes no sense, a failed check that names the box. Each note is in both languages
 // under the box's row, tied to the box by aria-describedby; a refusal and a
 // fault also mark the box invalid.
 (function (workbench) {
   const { element, bilingual } = workbench.dom;
-  const kKinds = ['refused', 'range', 'fault'];
+  const kKinds = ['refused', 'range', 'plausible', 'fault'];
   const kInvalidKinds = ['refused', 'fault'];
   const kNumber = '(\\d+(?:\\.\\d+)?)';
   // The ranges captions state: "(60–100 V)", "(20K~100K)", "(< 3400)".
@@ -48,10 +48,23 @@
     else if (!box.classList.contains('refused')) box.removeAttribute('aria-invalid');
   }
 
+  // Why a text is no number in its box: a unit that is not the box's, or
+  // no number at all ({zh, en}).
+  function refusal(text, unit, read, separator) {
+    if (read && 'unit' in read && unit !== '') {
+      return { zh: `“${text}”：${read.unit} 不是此框的单位 ${unit}`, en: `'${text}': ${read.unit} is not this box's unit (${unit})` };
+    }
+    if (read && 'unit' in read) return { zh: `“${text}”：此框只取数字，无单位`, en: `'${text}': this box takes a number without a unit` };
+    return { zh: `“${text}”不是数字（小数点 '${separator}'）`, en: `'${text}' is not a number with the decimal separator '${separator}'` };
+  }
+
   // fields: the module's field table; readNumber(text): a text's value
-  // under the page's separator, NaN when it is no number.
-  workbench.createFieldNotes = function ({ fields, readNumber, separator }) {
+  // under the page's separator, NaN when it is no number; units: the
+  // reader of numbers with units (units.js); fMaxKhz(): the sign-off
+  // parameter f_max_khz as {value, text}.
+  workbench.createFieldNotes = function ({ fields, readNumber, separator, units, fMaxKhz }) {
     const inputs = fields.filter((f) => f.role === 'input');
+    const unitOf = Object.fromEntries(inputs.map((f) => [f.name, f.unit]));
     const ranges = Object.fromEntries(inputs.map((f) => [f.name, rangeOf(f)]).filter(([, range]) => range));
     const fieldBox = (name) => document.querySelector(`[data-field="${name}"]`);
     // A box a check names: a field, a sign-off or a build parameter.
@@ -62,8 +75,8 @@
       const box = fieldBox(name);
       const value = readNumber(text);
       if (Number.isNaN(value)) {
-        setNote(box, 'refused', `“${text}”不是数字（小数点 '${separator()}'）`,
-          `'${text}' is not a number with the decimal separator '${separator()}'`);
+        const why = refusal(text, unitOf[name], units.understand(text, unitOf[name]), separator());
+        setNote(box, 'refused', why.zh, why.en);
       } else {
         setNote(box, 'refused', '', '');
       }
@@ -76,10 +89,22 @@
       return !Number.isNaN(value);
     }
 
+    // The warnings of values that make no sense, each box's joined.
+    function checkPlausible(texts) {
+      const warnings = workbench.plausibility({ inputs: inputs.map((f) => f.name), value: (name) => readNumber(texts[name]), fMaxKhz: fMaxKhz() });
+      for (const f of inputs) {
+        const own = warnings.filter((w) => w.name === f.name);
+        setNote(fieldBox(f.name), 'plausible', own.map((w) => w.zh).join('；'), own.map((w) => w.en).join('; '));
+      }
+    }
+
     return {
       inputs: inputs.map((f) => f.name),
       // Notes every input field's text; the names of those that are no numbers.
-      checkTexts: (texts) => inputs.filter((f) => !checkText(f.name, texts[f.name])).map((f) => f.name),
+      checkTexts(texts) {
+        checkPlausible(texts);
+        return inputs.filter((f) => !checkText(f.name, texts[f.name])).map((f) => f.name);
+      },
       // A sign-off or build parameter psr-calc refuses, with its reason; '' unmarks it.
       refusedParameter: (name, reason) => setNote(anyBox(name), 'refused', reason === '' ? '' : '此值不被接受', reason),
       // Marks each box a failed check names (data-fault: the checks), with

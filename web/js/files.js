@@ -5,12 +5,14 @@
 // opened over the built-in one.
 (function (workbench) {
   const { bilingual } = workbench.dom;
+  const { of: wordsOf } = workbench.words;
 
   // state: the page's texts and the reports made; engine: the calculator;
   // views(): the page's views; say(message, kind): the message line;
   // loadDesign(design): puts a design into the page; updateAddress(): the
-  // address follows the design; buildWords(): the words of the build shown.
-  workbench.createFiles = function ({ state, engine, views, say, loadDesign, updateAddress, buildWords }) {
+  // address follows the design; libraryRead(): after a library was read and
+  // the build made with the old one went.
+  workbench.createFiles = function ({ state, engine, views, say, loadDesign, updateAddress, libraryRead }) {
     // The sign-off and build parameters that psr-calc would read, and the
     // reasons of the others, whose boxes are marked.
     function savedParams() {
@@ -37,14 +39,16 @@
       else say(bilingual('已保存', 'Saved design.psr.json'), 'ok');
     }
 
-    // The transformer the build shown made, as psr-calc --save-mas writes it.
+    // The transformer the build shown made, as psr-calc --save-mas writes it
+    // from the page's texts and the word build.
     function saveMas() {
       if (!('build' in state.madeFor)) {
         say(bilingual('请先制作', 'Save as MAS writes the transformer the build made: press Build transformer first'), 'error');
         return;
       }
+      const words = [...wordsOf(state.fields), ...wordsOf(state.params), ...wordsOf(state.build), 'build'];
       try {
-        workbench.dom.download(engine.mas(buildWords(), state.separator), 'design.mas.json');
+        workbench.dom.download(engine.mas(words, state.separator), 'design.mas.json');
         say(bilingual('已保存MAS', 'Saved design.mas.json'), 'ok');
       } catch (error) {
         say(bilingual('未保存MAS', `Not saved as MAS: ${error.message}`), 'error');
@@ -73,6 +77,7 @@
         views().reports.clear('build');
         views().summary.set('build', null);
         delete state.madeFor.build;
+        libraryRead();
         say(bilingual('打开部件库', `Opened the ${name}`), 'ok');
       } catch (error) {
         say(bilingual('部件库无效', `The parts library was not opened: ${error.message}`), 'error');

@@ -36,13 +36,18 @@
       showButtons();
     }
 
-    function step(by) {
+    // Back or forth to the kept design at index.
+    function goTo(index) {
       note();  // a text typed and not yet left is a change of its own
-      if (at + by < 0 || at + by >= steps.length) return;
-      at += by;
+      if (index < 0 || index >= steps.length || index === at) return;
+      at = index;
       restore(JSON.parse(steps[at].design), steps[at].reports);
       showButtons();
     }
+    const step = (by) => {
+      note();
+      goTo(at + by);
+    };
 
     undoButton.addEventListener('click', () => step(-1));
     redoButton.addEventListener('click', () => step(1));
@@ -54,8 +59,9 @@
     showButtons();
 
     // Says through say(message, kind) which of the boxes names an answer
-    // changed (was → now), with a button that undoes it.
-    function sayReplaced(say, before, after, names) {
+    // changed (was → now), with a button back to the design kept at mark
+    // (the step before the answer).
+    function sayReplaced(say, before, after, names, mark) {
       const changed = names.filter((name) => before[name] !== after[name]);
       if (changed.length === 0) {
         say(['snap: ', ...bilingual('所选设计未变', 'the chosen design stays as it was')], 'ok');
@@ -64,10 +70,11 @@
       const changes = changed.map((name) => `${name} ${before[name]} → ${after[name]}`).join(', ');
       say(['snap: ', ...bilingual('已替换所选设计', `replaced in the chosen design: ${changes} `)], 'ok');
       const undo = element('button', { type: 'button', class: 'undo-replaced' }, bilingual('撤销', 'Undo'));
-      undo.addEventListener('click', () => step(-1));
+      undo.addEventListener('click', () => goTo(mark));
       document.getElementById('status').append(undo);
     }
 
-    return { buttons: [undoButton, redoButton], note, sayReplaced };
+    // The kept design now, for goTo through sayReplaced.
+    return { buttons: [undoButton, redoButton], note, sayReplaced, position: () => at };
   };
 })(window.PsrWorkbench = window.PsrWorkbench || {});

@@ -1,12 +1,14 @@
 'use strict';
-// The page: the calculator, the views and the files (files.js) wired around
-// one state. Each button sends the page's texts and its word to the calculator,
-// and the answer goes into the state and the views. A rejected answer, a
-// broken design file or a broken address changes nothing but the message line.
+// The page: the calculator, the views (views.js) and the files (files.js)
+// wired around one state. Each button sends the page's texts and its word to
+// the calculator, and the answer goes into the state and the views. A
+// rejected answer, a broken design file or a broken address changes nothing
+// but the message line.
 (function (workbench) {
   const { byId, bilingual } = workbench.dom;
-  // The words that take the sign-off parameters in, each with its report.
-  const kSignOffWords = ['snap', 'check', 'tolerance', 'build'];
+  const { signOff: kSignOffWords, of: wordsOf } = workbench.words;
+  // The words that check the chosen design against the specification.
+  const kChecksTheChosen = ['verify', 'check', 'tolerance', 'build'];
   // The width up to which the page lays its panels out in one column (workbench.css).
   const kOneColumn = '(max-width: 760px)';
   // A one-line box drops line breaks from what it shows.
@@ -15,9 +17,13 @@
   // Everything the page holds: the decimal separator; the texts of the
   // fields, the sign-off parameters and the build parameters, each as it is
   // (a text from a file or a link keeps the line breaks its box cannot
-  // show, and a save gives it back unchanged); and the design each shown
-  // report was made for, as one text.
-  const state = { separator: '.', fields: {}, params: {}, build: {}, madeFor: {}, candidates: [] };
+  // show, and a save gives it back unchanged); the design each shown
+  // report was made for, as one text; the specification (flow.js) the
+  // design results were made for and the one the chosen design belongs to,
+  // each as one text (designedFor null: no Design yet); the reports made
+  // since the page opened.
+  const state = { separator: '.', fields: {}, params: {}, build: {}, madeFor: {}, candidates: [], designedFor: null, chosenFor: null,
+    made: new Set() };
   let engine = null;
   let views = null;
   let habits = null;
@@ -25,7 +31,11 @@
   let files = null;
 
   const designOf = () => ({ fields: { ...state.fields }, params: { ...state.params } });
-  const wordsOf = (texts) => Object.entries(texts).map(([name, text]) => `${name}=${text}`);
+  const specNow = () => views.flow.specOf(state.fields);
+  const flowNow = () => ({ spec: specNow(), designedFor: state.designedFor, chosenFor: state.chosenFor,
+    shown: Object.keys(state.madeFor), made: [...state.made] });
+  // The chosen design now belongs to the specification shown.
+  const chosenBelongs = () => { state.chosenFor = specNow(); };
   const say = (message, kind) => {
     views.toolbar.say(message, kind);
     if (links) links.showNote();
@@ -46,6 +56,15 @@
     views.sheet.show(texts);
   }
 
+  // The steps, the marks of a chosen design from an earlier design, and the
+  // results card follow the page's texts and reports.
+  function showFlow() {
+    const flow = flowNow();
+    views.flow.show(flow);
+    views.summary.setEarlier(flow.chosenFor !== flow.spec && Object.keys(state.madeFor).length > 0);
+    views.card.show(designOf(), views.summary.reports(), views.summary.verdict());
+  }
+
   // The reports whose design is no longer the page's are taken away.
   function dropStaleReports() {
     const current = JSON.stringify(designOf());
@@ -59,6 +78,7 @@
       }
       delete state.madeFor[word];
     }
+    showFlow();
   }
 
   function setDesign(design) {
@@ -75,6 +95,8 @@
   // left, the text is in the address and the reports it changes are gone.
   function edited(texts, name, shown, left) {
     if (shown !== shownAs(texts[name])) texts[name] = shown;
+    if (left) readUnits(texts, name);
+    if (left && texts === state.fields && engine.candidateParts.some((part) => part.fills === name)) chosenBelongs();
     updateSheet();
     if (left && texts === state.fields && views.notes.inputs.includes(name)) {
       const refused = views.notes.checkTexts(state.fields);
@@ -84,6 +106,18 @@
       dropStaleReports();
       updateAddress();
     }
+  }
+
+  // The texts of the names (every box's when none is named: a text not
+  // yet left, when Enter or a button runs) typed with a unit or an SI
+  // prefix, written as the number texts the calculator reads (units.js).
+  function readUnits(texts, name) {
+    const groups = [[state.fields, views.unitOf.fields], [state.params, views.unitOf.params], [state.build, views.unitOf.build]];
+    const changed = groups.filter(([of]) => !texts || of === texts)
+      .map(([of, units]) => views.units.readTexts(of, name ? [name] : Object.keys(of), units)).includes(true);
+    if (!changed) return;
+    showBoxes();
+    updateSheet();
   }
 
   // The page's starting design under the current separator: the default
@@ -100,6 +134,9 @@
     const start = defaultDesign();
     setDesign({ fields: { ...start.fields, ...design.fields }, params: { ...start.params, ...design.params },
       build: { ...start.build, ...design.build } });
+    state.designedFor = null;
+    chosenBelongs();
+    showFlow();
   }
 
   // The fragment of the address: what a save would write, the design's
@@ -120,6 +157,7 @@
   // figures) and drops the others that no longer fit the design.
   function showReports(reports) {
     const design = designOf();
+    for (const word of kSignOffWords) if (reports[word]) state.made.add(word);
     if (reports.check) views.reports.check(reports.check);
     if (reports.snap) views.reports.snap(reports.snap);
     if (reports.tolerance) views.reports.tolerance(reports.tolerance, design);
@@ -140,26 +178,24 @@
   // or only its reports when keepDesign (a link's reports made again). The
   // sign-off and build words are worked out off the page's thread; their
   // answer is taken only while the page holds the texts it was asked for.
-  // Resolves to whether the answer was taken.
-  async function run(word, keepDesign) {
-    const words = wordsOf(state.fields);
-    const signOff = kSignOffWords.includes(word);
-    if (signOff) words.push(...wordsOf(state.params));
-    // The build, then the check that takes its checks in. core=auto designs
-    // again on the core it chooses, so the snap and the tolerance shown are
-    // made again for that design (psr-calc's session puts the chosen core's
-    // snap in place of a snap of the same words).
-    if (word === 'build') {
-      const shown = (report) => report in state.madeFor;
-      words.push(...wordsOf(state.build));
-      if (state.build.core === 'auto' && shown('snap')) words.push('snap');
-      words.push('build', 'check');
-      if (shown('tolerance')) words.push('tolerance');
-    } else {
-      words.push(word);
+  // A word that checks the chosen design while it is from an earlier
+  // design snaps it for the specification first (unless snappedFirst: it
+  // was), and says what it replaced. Resolves to whether the answer was taken.
+  async function run(word, keepDesign, snappedFirst) {
+    readUnits();
+    if (!keepDesign && !snappedFirst && kChecksTheChosen.includes(word) && views.flow.earlier(flowNow())) {
+      if (!(await run('snap'))) return false;
+      const snapped = [...byId('status').childNodes];
+      if (!(await run(word, false, true))) return false;
+      views.statusLine.snappedFirst(snapped);
+      return true;
     }
+    const signOff = kSignOffWords.includes(word);
     views.notes.checkTexts(state.fields);
+    views.history.note();
+    const mark = views.history.position();
     const asked = askedFor();
+    const words = workbench.words.forWord(word, state);
     const answer = signOff ? await engine.askOffThread(word, words, state.separator) : engine.ask(words, state.separator);
     if (answer === null) {
       say([`${word}: `, ...bilingual('已取消', 'cancelled')], 'error');
@@ -178,14 +214,18 @@
     const best = (answer.reports.snap || [])[0];
     const before = { ...state.fields };
     if (!keepDesign) setDesign({ fields: answer.fields, params: best && 'Rup' in best ? { rup_kohm: best.Rup } : {} });
-    views.stale([]);
+    if (!keepDesign && word === 'design') state.designedFor = specNow();
+    // Clear leaves the chosen design where it was, with the specification it belongs to.
+    if (!keepDesign && best && !('reason' in best)) chosenBelongs();
+    if (word === 'clear') state.designedFor = null;
+    // The results that read a refused text stay greyed, whether the run stopped or not.
+    views.stale(views.notes.checkTexts(state.fields));
     if (answer.reports.snap) state.candidates = answer.reports.snap;
     showReports(answer.reports);
-    const stops = answer.reports.stopped || [];
-    if (stops.length > 0) say(views.numbers.inText(stops.map((s) => s.message).join('\n')), 'error');
-    else if (word === 'snap') views.history.sayReplaced(say, before, state.fields, engine.candidateParts.map((part) => part.fills).filter((name) => name in state.fields));
-    else if (views.summary.verdict() === 'fail' && ['check', 'tolerance', 'build'].includes(word)) say([`${word}: `, ...bilingual('完成，有未通过的检查', 'done, and checks fail (see the verdict)')], 'error');
-    else say([`${word}: `, ...bilingual('完成', 'done')], 'ok');
+    const flow = flowNow();
+    views.statusLine.answered({ word, stops: answer.reports.stopped || [], before, after: state.fields, mark,
+      failed: views.summary.verdict() === 'fail' && kChecksTheChosen.includes(word),
+      earlier: kChecksTheChosen.includes(word) && flow.chosenFor !== flow.spec });
     // On a phone the results lie below the inputs: Design brings them into view.
     if (word === 'design' && window.matchMedia(kOneColumn).matches) document.querySelector('.panel-results').scrollIntoView({ block: 'start' });
     updateAddress();
@@ -202,6 +242,7 @@
       const texts = part.fills in state.fields ? state.fields : state.params;
       texts[part.fills] = candidate[part.name];
     }
+    chosenBelongs();
     showBoxes();
     if (!(await run('verify'))) return;
     for (const word of ['check', 'tolerance']) {
@@ -222,6 +263,7 @@
   async function restoreDesign(design, reports) {
     state.separator = design.separator;
     views.toolbar.showSeparator(design.separator);
+    Object.assign(state, design.flow);
     setDesign(design);
     views.stale(views.notes.checkTexts(state.fields));
     let remade = true;
@@ -260,32 +302,6 @@
     return true;
   }
 
-  function createViews() {
-    const { fields, parameters } = engine;
-    const readNumber = (text) => engine.readNumber(text, state.separator);
-    const numbers = workbench.createNumbers({ readable: (text, withPrefix) => engine.readableNumber(text, state.separator, withPrefix) });
-    const panels = workbench.createPanels({ fields, layout: workbench.layout, numbers, onAction: run,
-      onEdit: (name, shown, left) => edited(state.fields, name, shown, left) });
-    const sheet = workbench.createSheet({ fields, groups: workbench.layout.buildSheet, numbers });
-    const signoff = workbench.createSignOff({ parameters, onAction: run,
-      onEdit: (name, shown, left) => edited(state.params, name, shown, left) });
-    const build = workbench.createBuild({ parameters: engine.buildParameters, cores: engine.partNames().cores, readNumber, numbers,
-      onAction: run, onEdit: (name, shown, left) => edited(state.build, name, shown, left), onOpenLibrary: files.openLibrary });
-    const plots = workbench.createPlots({ readNumber, numbers });
-    const reports = workbench.createReports({ containers: { ...signoff.reports, build: build.report },
-      histogram: plots.histogram, onUse: useCandidate, numbers });
-    const toolbar = workbench.createToolbar({ onSeparator: switchSeparator, onSave: files.saveDesign,
-      onSaveMas: files.saveMas, onOpen: files.openDesign, onLink: () => links.copy(), onPrint: () => window.print() });
-    const notes = workbench.createFieldNotes({ fields: engine.fields, readNumber, separator: () => state.separator });
-    const summary = workbench.createSummary({ numbers });
-    const history = workbench.createHistory({ current: () => ({ separator: state.separator, ...designOf(), build: { ...state.build } }),
-      shown: reportsShown, restore: restoreDesign });
-    const print = workbench.createPrintHeader({ parameters: [...engine.parameters, ...engine.buildParameters],
-      onName: () => updateAddress() });
-    const stale = workbench.createStale({ dependents: engine.dependents });
-    return { numbers, stale, panels, sheet, signoff, build, plots, reports, toolbar, notes, summary, history, print };
-  }
-
   // What scripts, tests and benches may use of the page: its texts and the
   // calculator's answer under its separator.
   workbench.page = {
@@ -293,6 +309,8 @@
     paramTexts: () => ({ ...state.params }),
     buildTexts: () => ({ ...state.build }),
     buildWords: () => wordsOf(state.build),
+    // The specification now, the ones the design results and the chosen design are for, the reports shown and made.
+    flow: () => flowNow(),
     separator: () => state.separator,
     parameters: () => engine.parameters,
     buildParameters: () => engine.buildParameters,
@@ -309,20 +327,22 @@
     await nextTask();
     state.params = Object.fromEntries(engine.parameters.map((p) => [p.name, p.text]));
     state.build = Object.fromEntries(engine.buildParameters.map((p) => [p.name, p.text]));
-    files = workbench.createFiles({ state, engine, views: () => views, say, loadDesign, updateAddress,
-      buildWords: () => [...wordsOf(state.fields), ...wordsOf(state.params), ...wordsOf(state.build), 'build'] });
-    views = createViews();
+    views = workbench.createViews({ engine, state, designOf, run, edited, useCandidate, switchSeparator, restoreDesign,
+      reportsShown, updateAddress, say, files: () => files, links: () => links });
+    files = workbench.createFiles({ state, engine, views: () => views, say, loadDesign, updateAddress, libraryRead: showFlow });
     await nextTask();
     const firstPaint = workbench.takeOverFirstPaint(byId('workbench'));
-    firstPaint.place([views.summary.node, ...views.panels.nodes, views.sheet.node, views.signoff.node, views.build.node],
+    firstPaint.place([views.flow.node, views.summary.node, views.card.node, ...views.panels.nodes, views.sheet.node, views.signoff.node, views.build.node],
       views.history.buttons, byId('print'));
     const early = workbench.early.take();
-    links = workbench.createLinks({ fragmentNow, say, saveDesign: files.saveDesign, open: openLinked, settled: updateAddress,
+    links = workbench.createLinks({ fragmentNow, say, saveDesign: () => files.saveDesign(), open: openLinked, settled: updateAddress,
       signOffWords: kSignOffWords });
     window.addEventListener('hashchange', () => links.loadAddress());
     habits = workbench.adoptHabits({ root: byId('workbench'), onDesign: () => run('design'), language: byId('languages'),
       onLanguage: () => updateAddress() });
     setDesign({ fields: engine.ask([], state.separator).fields });
+    chosenBelongs();
+    showFlow();
     views.print.show({ ...state.params, ...state.build });
     const separator = workbench.localeSeparator();
     if (separator !== '.') switchSeparator(separator);
@@ -333,7 +353,7 @@
     // What was done on the built panels while the module loaded, in order, each an undo step of its own.
     const parts = { field: state.fields, param: state.params, buildParam: state.build };
     await workbench.early.replay(early, { edit: (part, name, text) => edited(parts[part], name, text, true),
-      word: run, library: files.openLibrary, after: () => views.history.note() });
+      word: run, library: (file) => files.openLibrary(file), after: () => views.history.note() });
     showBoxes();
     firstPaint.restore();
     document.body.dataset.readyMs = performance.now().toFixed(2);  // since navigation began
