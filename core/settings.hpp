@@ -30,6 +30,7 @@ enum class Rule : std::uint8_t {
   Tolerance,     // a +- percentage in [0, 100)
   Temperature,   // degC in [-60, 150]
   Duty,          // a share of the period in [0, 1], or -1 (a sine)
+  Signed,        // any number (a field whose sign is its direction)
   Layers,        // a number that is whole, from 0 to 10
   Samples,       // a whole number in 1 ... 1 000 000
   Seed,          // a whole number in 0 ... 2^53

@@ -138,7 +138,7 @@ inline constexpr std::array<BuildParamInfo, kBuildParamCount> kBuildParamTable =
     {BuildParam::loss_duty_rise, {"loss_duty_rise", "0.3", Unit::None, "core_loss: share of the period the flux rises in; -1 with loss_duty_fall -1: a sine", Rule::Duty}, &BuildParameters::loss_duty_rise},
     {BuildParam::loss_duty_fall, {"loss_duty_fall", "0.3", Unit::None, "core_loss: share of the period the flux falls in; the rest it stays flat", Rule::Duty}, &BuildParameters::loss_duty_fall},
     {BuildParam::loss_bpk_mt, {"loss_bpk_mt", "100", Unit::Millitesla, "core_loss: peak of the AC flux density, half its swing", Rule::Positive}, &BuildParameters::loss_bpk_mt},
-    {BuildParam::loss_hdc_a_m, {"loss_hdc_a_m", "15", Unit::AmperePerMetre, "core_loss: DC bias field in the ferrite", Rule::NonNegative}, &BuildParameters::loss_hdc_a_m},
+    {BuildParam::loss_hdc_a_m, {"loss_hdc_a_m", "15", Unit::AmperePerMetre, "core_loss: DC bias field in the ferrite (MagNet's rows hold small negative ones)", Rule::Signed}, &BuildParameters::loss_hdc_a_m},
     {BuildParam::loss_temp_c, {"loss_temp_c", "70", Unit::DegreeCelsius, "core_loss: temperature of the core", Rule::Temperature}, &BuildParameters::loss_temp_c},
 }};
 // clang-format on
