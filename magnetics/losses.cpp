@@ -1,5 +1,6 @@
 #include "losses.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -97,7 +98,7 @@ TransformerHeat HeatOf(const DesignFigures& d, const BuildParameters& p, const B
   double core_c = p.temp_ambient_c;
   for (int round = 0; round < kCoreTemperatureRounds; ++round) {
     at(core_c);
-    const double next_c = p.temp_ambient_c + heat.rise_c;
+    const double next_c = std::min(p.temp_ambient_c + heat.rise_c, kHottestCoreC);
     heat.last_step_c = next_c - core_c;
     core_c = next_c;
   }
@@ -142,7 +143,10 @@ LossChecks AddLosses(const DesignFigures& d, const BuildParameters& p, const Win
                         LossOutsideText(figure.outside) + "): extended conservatively");
     }
   }
-  if (std::fabs(heat.last_step_c) > kSettledC) {
+  if (grade.measured && p.temp_ambient_c + heat.rise_c > kHottestCoreC) {
+    r.notes.push_back("the core runs away thermally: its loss is taken at " + Text(kHottestCoreC, format) +
+                      " degC, below what its rise gives");
+  } else if (std::fabs(heat.last_step_c) > kSettledC) {
     r.notes.push_back("the core's temperature moved " + Text(heat.last_step_c, format) + " degC in the last of " +
                       std::to_string(kCoreTemperatureRounds) + " rounds: the loss depends on it steeply");
   }

@@ -24,8 +24,14 @@ double LeakageOf(const DesignFigures& d, const BuildParameters& p, const Winding
 // A measured grade's core loss is taken at the core's own temperature,
 // ambient plus the rise, found from ambient by kCoreTemperatureRounds rounds
 // of T = ambient + rise(copper + the larger of the two lines' core loss at
-// T); a Steinmetz grade's at its fit's 100 degC with the low line's, once.
+// T), T held to at most kHottestCoreC; a Steinmetz grade's at its fit's
+// 100 degC with the low line's, once.
 inline constexpr int kCoreTemperatureRounds = 8;
+// The hottest core the loss is taken at: the top of the temperatures the
+// settings take (core/settings.hpp). Past the measured temperatures the loss
+// rises with them, so a core that runs away thermally would otherwise give a
+// figure without bound; one this hot has failed temp_rise long before.
+inline constexpr double kHottestCoreC = 150;
 struct TransformerHeat {
   std::vector<HarmonicLoss> windings;  // at low line
   double copper_mw;
