@@ -203,6 +203,7 @@ Json ReportsJson(const FieldSet& fields, const Reports& reports) {
   if (reports.snap) answer["snap"] = SnapJson(*reports.snap, texts);
   if (reports.tolerance) answer["tolerance"] = ToleranceJson(*reports.tolerance, texts);
   if (reports.build) answer["build"] = BuildJson(*reports.build, texts.format);
+  if (reports.core_loss) answer["core_loss"] = CoreLossJson(*reports.core_loss, texts.format);
   return answer;
 }
 

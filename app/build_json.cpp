@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "measured_loss.hpp"
 #include "number_to_text.hpp"
 
 namespace psr::app {
@@ -45,6 +46,7 @@ Json MaterialJson(const magnetics::Material& m, const Texts& Text) {
   return {{"name", m.name},
           {"mu_i", Text(m.mu_i)},
           {"bsat_100c_mt", Text(m.bsat_100c_mt)},
+          {"loss_model", magnetics::LossModelName(m)},
           {"steinmetz",
            {{"k", Text(s.k)},
             {"alpha", Text(s.alpha)},
@@ -162,6 +164,14 @@ Json BuildJson(const BuildReport& r, NumberFormat format) {
   Json losses = Json::object();
   for (const magnetics::LossTerm& term : r.losses) losses[term.name] = Text(term.mw);
   out["losses_mw"] = std::move(losses);
+  Json lines = Json::array();
+  for (const magnetics::CoreLossLine& c : r.core_losses) {
+    lines.push_back({{"line", c.line},
+                     {"pv_kw_m3", Text(c.pv_kw_per_m3)},
+                     {"loss_mw", Text(c.mw)},
+                     {"inside_measured_range", c.in_range ? "true" : "false"}});
+  }
+  out["core_loss"] = {{"model", r.core_loss_model}, {"temp_c", Text(r.core_temp_c)}, {"lines", std::move(lines)}};
   out["transformer_loss_mw"] = Text(r.transformer_loss_mw);
   out["temp_rise_c"] = Text(r.temp_rise_c);
   out["hot_spot_c"] = Text(r.hot_spot_c);
@@ -200,6 +210,15 @@ Json BuildJson(const BuildReport& r, NumberFormat format) {
                           {"rup_kohm", Text(r.rup_kohm)},
                           {"rdown_kohm", Text(r.rdown_kohm)}};
   return out;
+}
+
+Json CoreLossJson(const CoreLossAnswer& a, NumberFormat format) {
+  if (!a.reason.empty()) return {{"reason", a.reason}};
+  return {{"material", a.material},
+          {"pv_kw_m3", FloatToStr(a.pv_kw_per_m3, format)},
+          {"model", a.model},
+          {"inside_measured_range", a.in_range ? "true" : "false"},
+          {"outside", magnetics::LossOutsideText(a.outside)}};
 }
 
 void AppendBuildChecks(Json& checks, const BuildReport& r, NumberFormat format) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "build.hpp"
+#include "core_loss_answer.hpp"
 #include "number_format.hpp"
 
 namespace psr::app {
@@ -12,6 +13,11 @@ namespace psr::app {
 // {"core": {...}, "material": {...}, "gap_mm": ..., "windings": [...], ...},
 // every number a text; {"reason": "..."} when nothing could be built.
 nlohmann::ordered_json BuildJson(const magnetics::BuildReport& r, NumberFormat format);
+
+// The core_loss word's answer: {"material", "pv_kw_m3", "model",
+// "inside_measured_range", "outside"} (the inputs it lies outside of, ""
+// for none), or {"reason"}.
+nlohmann::ordered_json CoreLossJson(const CoreLossAnswer& a, NumberFormat format);
 
 // The build's checks (fill, ku, gap, temp_rise, insulation, output_cap,
 // efficiency) in the form of the check report's items, appended to checks;

@@ -249,4 +249,18 @@ const MeasuredLossModel& BuiltInMeasuredLoss() {
   return kBuiltIn;
 }
 
+std::vector<magnetics::Material> MeasuredMaterials(const magnetics::MeasuredLossModel& model) {
+  std::vector<magnetics::Material> materials;
+  for (const magnetics::MeasuredGrade& g : model.grades) {
+    if (g.temperatures.empty()) continue;
+    materials.push_back({g.name, g.mu_i, g.bsat_100c_mt, g.temperatures.back().sine,
+                         g.maker + " " + g.name + ": " + g.source +
+                             "; core loss: the measured tables of data/measured_core_loss.json (MagNet, MIT License), "
+                             "Steinmetz: their sine fit at " +
+                             FloatToStr(g.temperatures.back().t_c, NumberFormat{}) + " degC",
+                         magnetics::MeasuredLossTables{&model, &g}});
+  }
+  return materials;
+}
+
 }  // namespace psr::app

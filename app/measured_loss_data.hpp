@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "measured_loss.hpp"
 #include "result.hpp"
@@ -24,5 +25,11 @@ Result<magnetics::MeasuredLossModel> ParseMeasuredLoss(std::string_view text, st
 // The built-in tables, parsed once from the compiled-in text.
 const magnetics::MeasuredLossModel& BuiltInMeasuredLoss();
 std::string_view BuiltInMeasuredLossText();
+
+// The model's grades as materials of the parts library, each named by its
+// grade and pointing at its tables (which must outlive them), with the
+// grade's mu_i and Bsat, and its sine fit at the hottest temperature
+// measured as its Steinmetz figure.
+std::vector<magnetics::Material> MeasuredMaterials(const magnetics::MeasuredLossModel& model);
 
 }  // namespace psr::app

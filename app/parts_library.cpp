@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "library_bounds.hpp"
+#include "measured_loss_data.hpp"
 #include "number_to_text.hpp"
 #include "strict_json.hpp"
 
@@ -285,7 +286,11 @@ const PartsLibrary& BuiltInPartsLibrary() {
   static const PartsLibrary kBuiltIn = [] {
     Result<PartsLibrary> parsed = ParsePartsLibrary(BuiltInPartsLibraryText(), "the built-in parts library");
     // The built-in text is checked by the tests; it cannot fail here.
-    return ErrorOf(parsed) ? PartsLibrary{} : std::move(ValueOf(parsed));
+    if (ErrorOf(parsed)) return PartsLibrary{};
+    // The measured grades follow the file's, which stay first.
+    PartsLibrary lib = std::move(ValueOf(parsed));
+    for (Material& m : MeasuredMaterials(BuiltInMeasuredLoss())) lib.materials.push_back(std::move(m));
+    return lib;
   }();
   return kBuiltIn;
 }

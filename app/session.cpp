@@ -103,6 +103,11 @@ Result<Reports> RunWords(FieldSet& fields, const std::vector<Action>& actions, c
       case Command::Design: Note(reports.stopped, "design", RunDesign(view), view); break;
       case Command::Verify: Note(reports.stopped, "verify", RunVerification(view), view); break;
       case Command::Clear: Clear(view); break;
+      case Command::CoreLoss:
+        // Asked of the loss_ settings alone, at once: no field is read.
+        reports.core_loss = AskCoreLoss(b, library());
+        reports.build_used = true;
+        break;
       case Command::Build:
         done = signoff_word(
             command, [&] { return budget.Build(library()); },

@@ -10,6 +10,7 @@
 #include "build.hpp"
 #include "chain_stop.hpp"
 #include "checks.hpp"
+#include "core_loss_answer.hpp"
 #include "parameters.hpp"
 #include "snap.hpp"
 #include "tolerance.hpp"
@@ -39,6 +40,7 @@ struct Reports {
   std::optional<signoff::SnapReport> snap;
   std::optional<signoff::ToleranceReport> tolerance;
   std::optional<magnetics::BuildReport> build;
+  std::optional<CoreLossAnswer> core_loss;
   // The design and verification words whose chain stopped, in order.
   std::vector<StoppedChain> stopped;
   // The sign-off parameters at the end: base, then what the words set and
@@ -53,7 +55,7 @@ struct Reports {
   // with a rule for decimals that no later snap replaced.
   std::vector<SetSetting> setting_words;
 
-  bool Any() const { return check || snap || tolerance || build; }
+  bool Any() const { return check || snap || tolerance || build || core_loss; }
 };
 
 // Every sign-off parameter in table order with its text at the end: the

@@ -40,9 +40,11 @@ Result<Action> ParseWord(std::string_view word, NumberFormat format) {
   if (word == "snap") return Action{Command::Snap};
   if (word == "tolerance") return Action{Command::Tolerance};
   if (word == "build") return Action{Command::Build};
+  if (word == "core_loss") return Action{Command::CoreLoss};
   return Error{"unknown word '" + std::string(word) +
                "'; valid words: design, verify, clear, or NAME=TEXT with NAME one of: " + FieldNameList() +
-               "; sign-off words: check, snap, tolerance, build, or name=TEXT with name one of: " + SettingNameList()};
+               "; sign-off words: check, snap, tolerance, build, core_loss, or name=TEXT with name one of: " +
+               SettingNameList()};
 }
 
 }  // namespace psr::app

@@ -21,7 +21,7 @@ struct SetText {
   Field field;
   std::string text;
 };
-enum class Command { Design, Verify, Clear, Check, Snap, Tolerance, Build };
+enum class Command { Design, Verify, Clear, Check, Snap, Tolerance, Build, CoreLoss };
 // A setting: the value its text was read as when the word was, and the text.
 struct SetSetting {
   SettingKey key;

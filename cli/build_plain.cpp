@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "build_json.hpp"
+#include "measured_loss.hpp"
 #include "number_to_text.hpp"
 
 namespace psr::cli {
@@ -49,6 +50,14 @@ void AppendBuildCheckRows(Rows& rows, const BuildReport& r, NumberFormat format)
     }
     rows.push_back({c.name, Computed(c) ? Text(c.value) : "-", Computed(c) ? Text(c.limit) : "-", c.unit, verdict});
   }
+}
+
+std::string CoreLossLine(const app::CoreLossAnswer& a, NumberFormat format) {
+  if (!a.reason.empty()) return "core_loss: not run: " + a.reason + "\n";
+  return "core_loss: " + a.material + " " + FloatToStr(a.pv_kw_per_m3, format) + " kW/m3 (" + a.model + "; " +
+         (a.in_range ? "inside the measured range"
+                     : "outside the measured range: " + magnetics::LossOutsideText(a.outside)) +
+         ")\n";
 }
 
 std::string BuildLines(const BuildReport& r, NumberFormat format) {
@@ -104,12 +113,23 @@ std::string BuildLines(const BuildReport& r, NumberFormat format) {
                       " nF, output capacitors " + Whole(bank.count) + " x " + Text(bank.capacitance_uf) + " uF";
   for (const magnetics::PartRating& rating : r.ratings) board += ", " + RatingPhrase(rating, format);
   const bool estimated = app::HasEfficiency(r);
+  const bool measured = r.core_loss_model == "measured";
+  std::string core_loss = r.core_loss_model + " at " + Text(r.core_temp_c) + " degC";
+  for (const magnetics::CoreLossLine& c : r.core_losses) {
+    core_loss += ", " + c.line + " " + Text(c.pv_kw_per_m3) + " kW/m3 (" + Text(c.mw) + " mW" +
+                 (c.in_range ? ""
+                  : measured ? ", outside the measured range"
+                             : ", outside the fitted range") +
+                 ")";
+  }
   Rows tail = {
       {"fit", "winding height " + Text(r.winding_height_mm) + " mm, fill " + Text(r.fill_pct) + " %, ku " +
                   Text(r.ku_pct) + " %"},
       {"losses/mW", estimated ? losses + " (at " + r.estimate_line + ", VB " + Text(r.estimate_vb_v) + " V)" : "-"},
+      {"core loss", core_loss},
       {"temperature", "rise " + Text(r.temp_rise_c) + " degC, hot spot " + Text(r.hot_spot_c) + " degC (" +
-                          Text(r.transformer_loss_mw) + " mW at low line)"},
+                          Text(r.transformer_loss_mw) +
+                          (measured ? " mW: copper at low line, core at the worse line)" : " mW at low line)")},
       {"clamp", Text(r.clamp.voltage_v) + " V, R " + Text(r.clamp.resistor_kohm) + " kOhm, C " +
                     Text(r.clamp.capacitor_nf) + " nF, " + Text(r.clamp.power_mw) + " mW"},
       {"output cap", Whole(bank.count) + " x " + Text(bank.capacitance_uf) + " uF of " + Text(r.output_cap.esr_mohm) +

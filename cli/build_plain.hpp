@@ -5,6 +5,7 @@
 #include <string>
 
 #include "build.hpp"
+#include "core_loss_answer.hpp"
 #include "number_format.hpp"
 #include "text_table.hpp"
 
@@ -17,5 +18,9 @@ void AppendBuildCheckRows(Rows& rows, const magnetics::BuildReport& r, NumberFor
 // in winding order, the fit, losses and temperature, clamp, output
 // capacitor, efficiency and the board-side bill.
 std::string BuildLines(const magnetics::BuildReport& r, NumberFormat format);
+
+// The core_loss word's line: the grade, the loss density, the model and
+// whether the point lies inside the measured range.
+std::string CoreLossLine(const app::CoreLossAnswer& a, NumberFormat format);
 
 }  // namespace psr::cli

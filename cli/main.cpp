@@ -54,6 +54,8 @@ constexpr const char* kUsage =
     "              parts library: core, gap, wires, window fit, losses, clamp,\n"
     "              output capacitor and a winding specification; check then\n"
     "              also checks fill, ku, temp_rise and efficiency\n"
+    "  core_loss   the loss density of the grade loss_material at the point of\n"
+    "              the loss_ parameters, by its measured tables or Steinmetz\n"
     "  name=TEXT   sets a sign-off or build parameter (listed below)\n"
     "Then prints the 46 fields in table order, one NAME=TEXT line each, and a\n"
     "section for each sign-off report; in a\n"

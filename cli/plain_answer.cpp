@@ -146,6 +146,7 @@ std::string AnswerAsLines(const FieldSet& fields, const app::Reports& reports) {
   if (reports.snap) out.append("\n").append(SnapLines(*reports.snap, texts));
   if (reports.tolerance) out.append("\n").append(ToleranceLines(*reports.tolerance, texts));
   if (reports.build) out.append("\n").append(BuildLines(*reports.build, texts.format));
+  if (reports.core_loss) out.append("\n").append(CoreLossLine(*reports.core_loss, texts.format));
   return out;
 }
 

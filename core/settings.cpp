@@ -99,6 +99,10 @@ std::optional<std::string_view> Breaks(Rule rule, double x) {
     case Rule::Temperature:
       if (!(x >= kLowestTemperatureC && x <= kHighestTemperatureC)) return "must lie in [-60, 150] degC";
       break;
+    case Rule::Duty:
+      if (!(x == -1 || (x >= 0 && x <= 1))) return "must lie in [0, 1], or be -1 for a sine";
+      break;
+    case Rule::Signed: break;
     case Rule::Layers:
       if (!(IsWhole(x) && x >= 0 && x <= kMostLayers)) return "must be a whole number from 0 to 10";
       break;

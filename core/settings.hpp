@@ -29,6 +29,8 @@ enum class Rule : std::uint8_t {
   PartialShare,  // a percentage in [0, 100]
   Tolerance,     // a +- percentage in [0, 100)
   Temperature,   // degC in [-60, 150]
+  Duty,          // a share of the period in [0, 1], or -1 (a sine)
+  Signed,        // any number (a field whose sign is its direction)
   Layers,        // a number that is whole, from 0 to 10
   Samples,       // a whole number in 1 ... 1 000 000
   Seed,          // a whole number in 0 ... 2^53
@@ -126,7 +128,7 @@ namespace setting_rows {
 // The unit that a setting's name ends in: "_pct" %, "_khz" kHz, "_kohm"
 // kOhm, ...; none for a name without one (a ratio, a count, a name).
 constexpr Unit UnitOfName(std::string_view name) {
-  constexpr std::array<std::pair<std::string_view, Unit>, 18> kEndings = {{
+  constexpr std::array<std::pair<std::string_view, Unit>, 20> kEndings = {{
       {"_pct", Unit::Percent},
       {"_hz", Unit::Hertz},
       {"_khz", Unit::Kilohertz},
@@ -145,6 +147,8 @@ constexpr Unit UnitOfName(std::string_view name) {
       {"_mm", Unit::Millimetre},
       {"_a_mm2", Unit::AmperePerSquareMillimetre},
       {"_c", Unit::DegreeCelsius},
+      {"_mt", Unit::Millitesla},
+      {"_a_m", Unit::AmperePerMetre},
   }};
   for (const auto& [ending, unit] : kEndings) {
     if (name.ends_with(ending)) return unit;

@@ -16,7 +16,7 @@ namespace psr {
 enum class Unit : std::uint8_t {
   None, Percent, Volt, VoltAc, Millivolt, Ampere, Milliampere, Hertz, Kilohertz, Second, Millisecond,
   Microsecond, Nanosecond, Microfarad, Picofarad, Gauss, Ohm, Milliohm, Kilohm, Millihenry, Millimetre, SquareMillimetre,
-  AmperePerSquareMillimetre, DegreeCelsius, Turns,
+  AmperePerSquareMillimetre, DegreeCelsius, Turns, Millitesla, AmperePerMetre,
 };
 // clang-format on
 
@@ -55,6 +55,8 @@ inline constexpr std::array kUnitTable = std::to_array<UnitInfo>({
     {Unit::AmperePerSquareMillimetre, "A/mm2", "A/mm2", "A/mm²"},
     {Unit::DegreeCelsius, "degC", "degC", "°C"},
     {Unit::Turns, "turns", "T", "turns"},
+    {Unit::Millitesla, "mT", "mT", "mT"},
+    {Unit::AmperePerMetre, "A/m", "A/m", "A/m"},
 });
 // clang-format on
 

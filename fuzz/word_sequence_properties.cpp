@@ -66,6 +66,7 @@ std::string_view CommandWord(Command c) {
     case Command::Snap: return "snap";
     case Command::Tolerance: return "tolerance";
     case Command::Build: return "build";
+    case Command::CoreLoss: return "core_loss";
   }
   return {};
 }

@@ -109,6 +109,11 @@ Done AllFinite(const BuildReport& r) {
     }
   }
   for (const LossTerm& t : r.losses) figures.emplace_back("loss " + t.name, t.mw);
+  figures.emplace_back("core_temp_c", r.core_temp_c);
+  for (const CoreLossLine& c : r.core_losses) {
+    figures.emplace_back("core loss pv_kw_m3 at " + c.line, c.pv_kw_per_m3);
+    figures.emplace_back("core loss mw at " + c.line, c.mw);
+  }
   for (const BuildCheck& c : r.checks) {
     figures.emplace_back(c.name + " value", c.value);
     figures.emplace_back(c.name + " limit", c.limit);

@@ -105,6 +105,14 @@ struct BuildCheck {
   std::optional<BuildHint> hint;
 };
 
+// The core's loss at one line.
+struct CoreLossLine {
+  std::string line;  // "low line" or "high line"
+  double pv_kw_per_m3;
+  double mw;
+  bool in_range;  // within the grade's measured range (Steinmetz: its fitted frequencies)
+};
+
 struct LossTerm {
   std::string name;  // copper, core, clamp, output_diode, sense_resistor, switch, switch_turn_on, controller, bridge
   double mw;
@@ -158,7 +166,15 @@ struct BuildReport {
   double winding_height_mm = 0;
   double fill_pct = 0;
   double ku_pct = 0;
-  double transformer_loss_mw = 0;  // copper and core at the low-line point, which the temperature rise takes
+  // The core's loss: the grade's model ("measured" or "steinmetz"), the
+  // temperature it was taken at (a measured grade's own; Steinmetz's fit at
+  // 100 degC), and at each line.
+  std::string core_loss_model;
+  double core_temp_c = 0;
+  std::vector<CoreLossLine> core_losses;
+  // Copper at low line and the core loss that drives the rise (Steinmetz:
+  // low line's; measured: the larger of the two lines').
+  double transformer_loss_mw = 0;
   double temp_rise_c = 0;
   double hot_spot_c = 0;
   Clamp clamp{};

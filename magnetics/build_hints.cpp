@@ -13,7 +13,7 @@ namespace psr::magnetics {
 namespace {
 
 // Whether the check passes on the core with these parameters: the fit
-// alone for fill and ku, the fit and the low-line losses for temp_rise.
+// alone for fill and ku, the fit and the heat for temp_rise.
 bool Passes(const std::string& check, const DesignFigures& d, const BuildParameters& p, const PartsLibrary& lib,
             const Core& core, const Material& material) {
   const Result<WindingFit> laid = FitWindings(d, p, lib, core, NumberFormat{});
@@ -22,8 +22,7 @@ bool Passes(const std::string& check, const DesignFigures& d, const BuildParamet
   if (check == "fill") return fit.unfit.empty() && fit.fill_pct <= p.fill_max_pct;
   if (check == "ku") return fit.ku_pct <= p.ku_max_pct;
   const BuiltTransformer t{&core, &material, fit.windings, LeakageOf(d, p, fit, core)};
-  const TransformerLoss loss = TransformerLossAt(d, p, t, d.LowLine());
-  return TemperatureRise_c(loss.copper_mw + loss.core_mw, core) <= p.temp_rise_max_c;
+  return HeatOf(d, p, t).rise_c <= p.temp_rise_max_c;
 }
 
 // j_a_mm2 within its rule's reach, else the smallest core of the library on

@@ -24,9 +24,10 @@ enum class BuildParam : std::uint8_t {
   core, material, j_a_mm2, fill_max_pct, ku_max_pct, wire_min_mm, gap_min_mm, margin_mm, secondary_wire, order,
   tape_mm, tapes_between, leakage_pct, pollution_degree, material_group, temp_ambient_c, temp_rise_max_c,
   rds_on_ohm, coss_pf, vf_bridge_v, ripple_mv, esr_mohm, cout_max_count, aux_ma,
+  loss_material, loss_f_khz, loss_duty_rise, loss_duty_fall, loss_bpk_mt, loss_hdc_a_m, loss_temp_c,
 };
 // clang-format on
-inline constexpr int kBuildParamCount = static_cast<int>(BuildParam::aux_ma) + 1;
+inline constexpr int kBuildParamCount = static_cast<int>(BuildParam::loss_temp_c) + 1;
 
 enum class WindingOrder : std::uint8_t { Split, Simple };       // in the order of the words of order
 enum class PollutionDegree : std::uint8_t { One, Two, Three };  // of pollution_degree; MaterialGroup of material_group
@@ -59,6 +60,14 @@ struct BuildParameters {
   double esr_mohm;
   int cout_max_count;
   double aux_ma;
+  // The point the core_loss word asks the loss of.
+  std::string loss_material;
+  double loss_f_khz;
+  double loss_duty_rise;
+  double loss_duty_fall;
+  double loss_bpk_mt;
+  double loss_hdc_a_m;
+  double loss_temp_c;
 
   // Reads the text as ReadSetting does and sets the parameter when it
   // keeps to its rule; otherwise the one-line reason, and nothing changes.
@@ -95,7 +104,9 @@ struct BuildParamInfo {
 // 0.051 mm); coss_pf 30, the output capacitance of a small off-line switch
 // with its winding's; esr_mohm 10, one low-ESR polymer capacitor of the size
 // a charger's output takes (a designer's figure, not one part's);
-// cout_max_count 3, more is a bank no board of this size wants.
+// cout_max_count 3, more is a bank no board of this size wants; the loss_
+// defaults a point inside N49's measured rows (data/measured_core_loss.json):
+// 100 kHz, a 30 % rise and fall with 40 % at rest, 100 mT, 15 A/m, 70 degC.
 // clang-format off
 inline constexpr std::array<BuildParamInfo, kBuildParamCount> kBuildParamTable = {{
     {BuildParam::core, {"core", "auto", Unit::None, "core shape from the parts library; auto: the design made again on every core that can hold the windings, the smallest by volume on which every check passes", Rule::PartName}, &BuildParameters::core},
@@ -122,6 +133,13 @@ inline constexpr std::array<BuildParamInfo, kBuildParamCount> kBuildParamTable =
     {BuildParam::esr_mohm, {"esr_mohm", "10", Unit::Milliohm, "equivalent series resistance of one output capacitor", Rule::NonNegative}, &BuildParameters::esr_mohm},
     {BuildParam::cout_max_count, {"cout_max_count", "3", Unit::None, "most output capacitors in parallel", Rule::Count}, &BuildParameters::cout_max_count},
     {BuildParam::aux_ma, {"aux_ma", "3", Unit::Milliampere, "mean current the auxiliary winding supplies to the controller", Rule::NonNegative}, &BuildParameters::aux_ma},
+    {BuildParam::loss_material, {"loss_material", "N49", Unit::None, "core_loss: ferrite grade from the parts library", Rule::PartName}, &BuildParameters::loss_material},
+    {BuildParam::loss_f_khz, {"loss_f_khz", "100", Unit::Kilohertz, "core_loss: frequency of the flux", Rule::Positive}, &BuildParameters::loss_f_khz},
+    {BuildParam::loss_duty_rise, {"loss_duty_rise", "0.3", Unit::None, "core_loss: share of the period the flux rises in; -1 with loss_duty_fall -1: a sine", Rule::Duty}, &BuildParameters::loss_duty_rise},
+    {BuildParam::loss_duty_fall, {"loss_duty_fall", "0.3", Unit::None, "core_loss: share of the period the flux falls in; the rest it stays flat", Rule::Duty}, &BuildParameters::loss_duty_fall},
+    {BuildParam::loss_bpk_mt, {"loss_bpk_mt", "100", Unit::Millitesla, "core_loss: peak of the AC flux density, half its swing", Rule::Positive}, &BuildParameters::loss_bpk_mt},
+    {BuildParam::loss_hdc_a_m, {"loss_hdc_a_m", "15", Unit::AmperePerMetre, "core_loss: DC bias field in the ferrite (MagNet's rows hold small negative ones)", Rule::Signed}, &BuildParameters::loss_hdc_a_m},
+    {BuildParam::loss_temp_c, {"loss_temp_c", "70", Unit::DegreeCelsius, "core_loss: temperature of the core", Rule::Temperature}, &BuildParameters::loss_temp_c},
 }};
 // clang-format on
 

@@ -1,6 +1,7 @@
 #include "efficiency_estimate.hpp"
 
 #include <cmath>
+#include <span>
 
 #include "winding.hpp"
 
@@ -23,9 +24,30 @@ std::vector<HarmonicLoss> WindingLosses(const DesignFigures& d, const BuiltTrans
   return losses;
 }
 
-double CoreLossAt_mw(const DesignFigures& d, const BuiltTransformer& t, const OperatingPoint& op) {
-  const double flux_swing_mt = ((d.lp_h * op.ipk_a) / (d.np * (t.core->ae_mm2 * 1e-6))) * 1000;
-  return CoreLoss_mw(*t.core, t.material->steinmetz, (1 / op.period_s) / 1000, flux_swing_mt);
+CoreLossFigure CoreLossAt(const DesignFigures& d, const BuiltTransformer& t, const OperatingPoint& op, double core_c) {
+  const double swing_t = (d.lp_h * op.ipk_a) / (d.np * (t.core->ae_mm2 * 1e-6));
+  const double f_khz = (1 / op.period_s) / 1000;
+  const Material& m = *t.material;
+  unsigned outside = 0;
+  if (m.measured) {
+    // 1. The flyback's waveform on its bias, by the measured tables.
+    const double d_on = op.t_on_s / op.period_s;
+    const double d_dm = op.t_dm_s / op.period_s;
+    const FlybackFlux w = FlybackSegments(d_on, d_dm);
+    const double h_a_per_m = FerriteBiasField_a_per_m(FlybackDcFlux_t(swing_t, d_on, d_dm), m.mu_i);
+    const CoreLoss loss =
+        MeasuredCoreLoss(*m.measured->model, *m.measured->grade, std::span(w.segments.data(), w.count), f_khz * 1000,
+                         swing_t / 2, h_a_per_m, core_c);
+    if ((loss.outside & kInvalidPoint) == 0) {
+      return {loss.pv_kw_per_m3 * (t.core->ve_mm3 / 1000), loss.pv_kw_per_m3, loss.in_range, loss.outside};
+    }
+    outside = kInvalidPoint;
+  }
+  // 2. Steinmetz at half the swing.
+  const Steinmetz& s = m.steinmetz;
+  if (f_khz < s.f_min_khz || f_khz > s.f_max_khz) outside = outside | kOutsideFrequency;
+  const double mw = CoreLoss_mw(*t.core, s, f_khz, swing_t * 1000);
+  return {mw, mw / (t.core->ve_mm3 / 1000), outside == 0, outside};
 }
 
 EfficiencyEstimate EstimateAt(const DesignFigures& d, const BuiltTransformer& t, const LossParameters& p,
@@ -42,9 +64,10 @@ EfficiencyEstimate EstimateAt(const DesignFigures& d, const BuiltTransformer& t,
   const double clamp_v = d.clamp_ratio * d.vor_v;
   const double ip_rms2 = (op.ipk_a * op.ipk_a) * ((op.t_on_s / op.period_s) / 3);
   e.turn_on_v = TurnOnVoltage_v(op.vb_v, d.vor_v, p.turn_on);
+  e.core = CoreLossAt(d, t, op, p.core_c);
   e.losses = {
       {"copper", copper_mw},
-      {"core", CoreLossAt_mw(d, t, op)},
+      {"core", e.core.mw},
       {"clamp", ClampLoss_w(t.leakage_h, op.ipk_a, f_hz, clamp_v, d.vor_v) * 1000},
       {"output_diode", (d.vf_v * d.io_a) * 1000},
       {"sense_resistor", (d.rs_ohm * ip_rms2) * 1000},

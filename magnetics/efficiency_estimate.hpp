@@ -14,8 +14,12 @@
 #include "build.hpp"
 #include "harmonic_copper_loss.hpp"
 #include "loss_terms.hpp"
+#include "measured_loss.hpp"
 
 namespace psr::magnetics {
+
+// The temperature of a Steinmetz grade's loss figures (parts.hpp).
+inline constexpr double kSteinmetzCoreC = 100;
 
 // The parts around the transformer that the losses depend on.
 struct LossParameters {
@@ -25,6 +29,7 @@ struct LossParameters {
   double aux_ma;          // the controller's mean supply current
   double vdd_v;           // its supply voltage
   TurnOn turn_on = TurnOn::Unsynchronised;
+  double core_c = kSteinmetzCoreC;  // the core's temperature, which a measured grade's loss depends on
 };
 
 // The transformer as built: its core and grade, each winding as Dowell's
@@ -37,8 +42,17 @@ struct BuiltTransformer {
   double leakage_h;
 };
 
+// The core's loss at an operating point.
+struct CoreLossFigure {
+  double mw;
+  double pv_kw_per_m3;
+  bool in_range;     // within the grade's measured range; for Steinmetz, within its fitted frequencies
+  unsigned outside;  // the LossOutside bits of what it lies outside of
+};
+
 struct EfficiencyEstimate {
   OperatingPoint point;
+  CoreLossFigure core{};
   std::vector<LossTerm> losses;        // copper, core, clamp, output_diode, sense_resistor, switch, switch_turn_on,
                                        // controller, bridge
   std::vector<HarmonicLoss> windings;  // in the transformer's order
@@ -58,8 +72,15 @@ WindingAc WindingAcOf(const Winding& w);
 std::vector<HarmonicLoss> WindingLosses(const DesignFigures& d, const BuiltTransformer& t, double aux_ma,
                                         const OperatingPoint& point);
 
-// The core loss at the operating point's flux swing on the transformer's core, in mW.
-double CoreLossAt_mw(const DesignFigures& d, const BuiltTransformer& t, const OperatingPoint& point);
+// The core loss at the operating point on the transformer's core. A measured
+// grade takes the flyback's own flux at the core's temperature core_c: a
+// rise over tON and a fall over tDM of the swing Lp Ipk / (Np Ae), at rest
+// for the rest of the period, on the DC flux of that waveform, whose field in
+// the ferrite is B_dc / (mu0 mu_i) (measured_loss.hpp); a point the tables
+// do not take (tON + tDM beyond the period) falls back to Steinmetz. A
+// Steinmetz grade takes half the swing at its fit's 100 degC.
+CoreLossFigure CoreLossAt(const DesignFigures& d, const BuiltTransformer& t, const OperatingPoint& point,
+                          double core_c);
 
 EfficiencyEstimate EstimateAt(const DesignFigures& d, const BuiltTransformer& t, const LossParameters& p,
                               const OperatingPoint& point);

@@ -1,6 +1,9 @@
 #include "losses.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "elementary.hpp"
 #include "leakage.hpp"
@@ -20,6 +23,8 @@ constexpr double kRiseExponent = 0.826;
 constexpr double kClampRippleShare = 0.1;
 // The efficiency estimate may fall this many points below the typed one.
 constexpr double kEfficiencyShortfallPts = 2;
+// The core's temperature has settled when its last round moved it less than this.
+constexpr double kSettledC = 0.1;
 
 BuildCheck AtMost(const char* name, double value, double limit, const char* unit, bool safety) {
   return {name, value <= limit ? BuildVerdict::Pass : BuildVerdict::Fail, value, limit, unit, safety, "", std::nullopt};
@@ -77,11 +82,29 @@ double LeakageOf(const DesignFigures& d, const BuildParameters& p, const Winding
   return StackLeakage_h(StackOf(fit.windings, static_cast<int>(d.np), p.tape_mm), fit.usable_breadth_mm, core.mlt_mm);
 }
 
-TransformerLoss TransformerLossAt(const DesignFigures& d, const BuildParameters& p, const BuiltTransformer& t,
-                                  const OperatingPoint& point) {
-  TransformerLoss loss{WindingLosses(d, t, p.aux_ma, point), 0, CoreLossAt_mw(d, t, point)};
-  for (const HarmonicLoss& h : loss.windings) loss.copper_mw = loss.copper_mw + h.loss_w * 1000;
-  return loss;
+TransformerHeat HeatOf(const DesignFigures& d, const BuildParameters& p, const BuiltTransformer& t) {
+  TransformerHeat heat{WindingLosses(d, t, p.aux_ma, d.LowLine()), 0, {}, {}, 0, kSteinmetzCoreC, 0, 0};
+  for (const HarmonicLoss& h : heat.windings) heat.copper_mw = heat.copper_mw + h.loss_w * 1000;
+  const auto at = [&](double core_c) {
+    heat.low = CoreLossAt(d, t, d.LowLine(), core_c);
+    heat.high = CoreLossAt(d, t, d.high_line, core_c);
+    heat.core_mw = t.material->measured && heat.high.mw > heat.low.mw ? heat.high.mw : heat.low.mw;
+    heat.rise_c = TemperatureRise_c(heat.copper_mw + heat.core_mw, *t.core);
+  };
+  if (!t.material->measured) {
+    at(kSteinmetzCoreC);
+    return heat;
+  }
+  double core_c = p.temp_ambient_c;
+  for (int round = 0; round < kCoreTemperatureRounds; ++round) {
+    at(core_c);
+    const double next_c = std::min(p.temp_ambient_c + heat.rise_c, kHottestCoreC);
+    heat.last_step_c = next_c - core_c;
+    core_c = next_c;
+  }
+  at(core_c);
+  heat.core_c = core_c;
+  return heat;
 }
 
 double TemperatureRise_c(double loss_mw, const Core& core) {
@@ -94,10 +117,44 @@ LossChecks AddLosses(const DesignFigures& d, const BuildParameters& p, const Win
   const Core& core = *r.core;
   const double leakage_h = LeakageOf(d, p, fit, core);
   const BuiltTransformer t{r.core, r.material, r.windings, leakage_h};
-  const LossParameters loss_parameters{p.rds_on_ohm, p.vf_bridge_v, p.coss_pf,
-                                       p.aux_ma,     d.vdd_v,       TurnOn::Unsynchronised};
+  // 1. The heat: the core's loss at both lines, at the core's temperature
+  //    for a measured grade, and the temperature rise it drives with the
+  //    copper at low line.
+  const TransformerHeat heat = HeatOf(d, p, t);
+  const Material& grade = *r.material;
+  r.core_loss_model = LossModelName(grade);
+  r.core_temp_c = heat.core_c;
+  r.core_losses = {{"low line", heat.low.pv_kw_per_m3, heat.low.mw, heat.low.in_range},
+                   {"high line", heat.high.pv_kw_per_m3, heat.high.mw, heat.high.in_range}};
+  const Steinmetz& s = grade.steinmetz;
+  const double f_khz = r.switching_khz;
+  if (!grade.measured && (f_khz < s.f_min_khz || f_khz > s.f_max_khz)) {
+    r.notes.push_back("the switching frequency " + Text(f_khz, format) + " kHz lies outside the grade's fitted range " +
+                      Text(s.f_min_khz, format) + " to " + Text(s.f_max_khz, format) + " kHz");
+  }
+  for (const auto& [line, figure] : {std::pair{"low line", heat.low}, std::pair{"high line", heat.high}}) {
+    if (!grade.measured || figure.in_range) continue;
+    if ((figure.outside & kInvalidPoint) != 0) {
+      r.notes.push_back(std::string("the core loss at ") + line +
+                        ": the measured tables take no flux that does not rest (tON + tDM beyond the period); "
+                        "the grade's Steinmetz fit gives it");
+    } else {
+      r.notes.push_back(std::string("the core loss at ") + line + " lies outside the grade's measured range (" +
+                        LossOutsideText(figure.outside) + "): extended conservatively");
+    }
+  }
+  if (grade.measured && p.temp_ambient_c + heat.rise_c > kHottestCoreC) {
+    r.notes.push_back("the core runs away thermally: its loss is taken at " + Text(kHottestCoreC, format) +
+                      " degC, below what its rise gives");
+  } else if (std::fabs(heat.last_step_c) > kSettledC) {
+    r.notes.push_back("the core's temperature moved " + Text(heat.last_step_c, format) + " degC in the last of " +
+                      std::to_string(kCoreTemperatureRounds) + " rounds: the loss depends on it steeply");
+  }
 
-  // 1. The estimate at both lines; the low line's copper is the windings'.
+  // 2. The estimate at both lines at that temperature; the low line's copper
+  //    is the windings'.
+  const LossParameters loss_parameters{p.rds_on_ohm, p.vf_bridge_v,          p.coss_pf,  p.aux_ma,
+                                       d.vdd_v,      TurnOn::Unsynchronised, heat.core_c};
   const EfficiencyEstimate low = EstimateAt(d, t, loss_parameters, d.LowLine());
   const EfficiencyEstimate high = EstimateAt(d, t, loss_parameters, d.high_line);
   for (std::size_t k = 0; k < r.windings.size(); ++k) {
@@ -106,18 +163,8 @@ LossChecks AddLosses(const DesignFigures& d, const BuildParameters& p, const Win
     w.rac_mohm = w.rdc_mohm * w.harmonic_factor;
     w.loss_mw = low.windings[k].loss_w * 1000;
   }
-
-  // 2. The temperature rise from the copper and core at low line.
-  const Steinmetz& s = r.material->steinmetz;
-  const double f_khz = r.switching_khz;
-  if (f_khz < s.f_min_khz || f_khz > s.f_max_khz) {
-    r.notes.push_back("the switching frequency " + Text(f_khz, format) + " kHz lies outside the grade's fitted range " +
-                      Text(s.f_min_khz, format) + " to " + Text(s.f_max_khz, format) + " kHz");
-  }
-  double copper_mw = 0;
-  for (const Winding& w : r.windings) copper_mw = copper_mw + w.loss_mw;
-  r.transformer_loss_mw = copper_mw + CoreLossAt_mw(d, t, d.LowLine());
-  r.temp_rise_c = TemperatureRise_c(r.transformer_loss_mw, core);
+  r.transformer_loss_mw = heat.copper_mw + heat.core_mw;
+  r.temp_rise_c = heat.rise_c;
   r.hot_spot_c = p.temp_ambient_c + r.temp_rise_c;
   LossChecks checks{AtMost("temp_rise", r.temp_rise_c, p.temp_rise_max_c, "degC", true), {}, {}};
 

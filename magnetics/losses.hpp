@@ -19,15 +19,29 @@ inline constexpr double kLpTestKhz = 10;
 // stack's (leakage.hpp), in H.
 double LeakageOf(const DesignFigures& d, const BuildParameters& p, const WindingFit& fit, const Core& core);
 
-// The losses at an operating point that the temperature rise takes: each
-// winding's over its harmonics and the core's.
-struct TransformerLoss {
-  std::vector<HarmonicLoss> windings;
+// The transformer's heat: the windings' copper at low line, the core's loss
+// at both lines, the one that drives the rise, and the core's temperature.
+// A measured grade's core loss is taken at the core's own temperature,
+// ambient plus the rise, found from ambient by kCoreTemperatureRounds rounds
+// of T = ambient + rise(copper + the larger of the two lines' core loss at
+// T), T held to at most kHottestCoreC; a Steinmetz grade's at its fit's
+// 100 degC with the low line's, once.
+inline constexpr int kCoreTemperatureRounds = 8;
+// The hottest core the loss is taken at: the top of the temperatures the
+// settings take (core/settings.hpp). Past the measured temperatures the loss
+// rises with them, so a core that runs away thermally would otherwise give a
+// figure without bound; one this hot has failed temp_rise long before.
+inline constexpr double kHottestCoreC = 150;
+struct TransformerHeat {
+  std::vector<HarmonicLoss> windings;  // at low line
   double copper_mw;
-  double core_mw;
+  CoreLossFigure low, high;
+  double core_mw;      // the core loss that drives the rise
+  double core_c;       // the temperature the core loss was taken at
+  double rise_c;       // the transformer's temperature rise
+  double last_step_c;  // how far the core's temperature moved in the last round (0 for Steinmetz)
 };
-TransformerLoss TransformerLossAt(const DesignFigures& d, const BuildParameters& p, const BuiltTransformer& t,
-                                  const OperatingPoint& point);
+TransformerHeat HeatOf(const DesignFigures& d, const BuildParameters& p, const BuiltTransformer& t);
 
 // The temperature rise of a transformer that loses loss_mw through its
 // outer surface, in degC.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "elementary.hpp"
 
@@ -12,6 +13,8 @@ namespace {
 constexpr double kMu0_h_per_m = 1.25663706212e-6;  // vacuum permeability (CODATA 2018)
 constexpr double kW_per_kW = 1000;
 constexpr double kUs_per_s = 1e6;
+constexpr double kHz_per_kHz = 1000;
+constexpr double kMt_per_t = 1000;
 // Exponents of the extension below a level's range (MeasuredCoreLoss, 1.):
 // the energy per cycle kept below its frequency, B^2 below its flux; above
 // it the sine fit's exponents, but never these.
@@ -205,6 +208,55 @@ CoreLoss MeasuredCoreLoss(const MeasuredLossModel& model, const MeasuredGrade& g
     return TemperatureFigure(model, grade.temperatures[k], segments, f_hz, b_t, h_a_per_m);
   });
   return {Exp(figure.ln_pv), kMeasuredLossModelName, figure.outside == 0, figure.outside};
+}
+
+CoreLoss MeasuredSineLoss(const MeasuredLossModel& model, const MeasuredGrade& grade, double f_hz, double b_t,
+                          double h_a_per_m, double t_c) {
+  const FlybackFlux triangle = FlybackSegments(0.5, 0.5);
+  const std::span<const FluxSegment> symmetric(triangle.segments.data(), triangle.count);
+  if (!ValidPoint(symmetric, f_hz, b_t, h_a_per_m, t_c) || grade.temperatures.empty()) {
+    return {std::numeric_limits<double>::quiet_NaN(), kMeasuredSineModelName, false, kInvalidPoint};
+  }
+  // 1. The sine fits, ln Pv linear in temperature between them.
+  const double f_khz = f_hz / kHz_per_kHz;
+  const double b_mt = b_t * kMt_per_t;
+  const auto band = [&](std::size_t k) { return Band{grade.temperatures[k].t_c, grade.temperatures[k].t_c}; };
+  const LnFigure sine = Blend(grade.temperatures.size(), band, t_c, kOutsideTemperature, [&](std::size_t k) {
+    const Steinmetz& fit = grade.temperatures[k].sine;
+    const bool outside = f_khz < fit.f_min_khz || f_khz > fit.f_max_khz;
+    return LnFigure{(Ln(fit.k) + fit.alpha * Ln(f_khz)) + fit.beta * Ln(b_mt), outside ? kOutsideFrequency : 0u};
+  });
+  // 2. The bias's factor on the symmetric triangle of the same peak.
+  unsigned outside = sine.outside;
+  double ln_bias = 0;
+  if (h_a_per_m != 0) {
+    const CoreLoss biased = MeasuredCoreLoss(model, grade, symmetric, f_hz, b_t, h_a_per_m, t_c);
+    const CoreLoss unbiased = MeasuredCoreLoss(model, grade, symmetric, f_hz, b_t, 0, t_c);
+    ln_bias = Ln(biased.pv_kw_per_m3 / unbiased.pv_kw_per_m3);
+    outside = outside | (biased.outside & kOutsideBias);
+  }
+  return {Exp(sine.ln_pv + ln_bias), kMeasuredSineModelName, outside == 0, outside};
+}
+
+std::string LossOutsideText(unsigned outside) {
+  constexpr std::pair<unsigned, const char*> kNames[] = {
+      {kOutsideFrequency, "frequency"},
+      {kOutsideFlux, "flux density"},
+      {kOutsideBias, "DC bias"},
+      {kOutsideTemperature, "temperature"},
+      {kOutsideRate, "rate of flux"},
+      {kOutsideDuty, "duty"},
+      {kOutsideFlat, "flat time"},
+      {kOutsideLossDensity, "loss density"},
+      {kInvalidPoint, "not a waveform the model takes"},
+  };
+  std::string text;
+  for (const auto& [bit, name] : kNames) {
+    if ((outside & bit) == 0) continue;
+    if (!text.empty()) text += ", ";
+    text += name;
+  }
+  return text;
 }
 
 const MeasuredGrade* FindMeasuredGrade(const MeasuredLossModel& model, std::string_view name) {

@@ -118,6 +118,7 @@ struct CoreLoss {
 };
 
 inline constexpr const char* kMeasuredLossModelName = "measured composite waveform";
+inline constexpr const char* kMeasuredSineModelName = "measured sine fit";
 
 // The loss density of the grade for the waveform at f, AC peak flux b (half
 // the swing), DC bias h and temperature t.
@@ -139,6 +140,16 @@ inline constexpr const char* kMeasuredLossModelName = "measured composite wavefo
 // reported.
 CoreLoss MeasuredCoreLoss(const MeasuredLossModel& model, const MeasuredGrade& grade,
                           std::span<const FluxSegment> segments, double f_hz, double b_t, double h_a_per_m, double t_c);
+
+// The loss density under a sine of peak b: the grade's sine fits (outside
+// their frequencies flagged), ln Pv linear in temperature between them and
+// extended beyond as in 3., times the factor the bias h gives a symmetric
+// triangle of the same peak (the sine rows were measured unbiased).
+CoreLoss MeasuredSineLoss(const MeasuredLossModel& model, const MeasuredGrade& grade, double f_hz, double b_t,
+                          double h_a_per_m, double t_c);
+
+// The inputs the bits name, "frequency, DC bias"; empty for none.
+std::string LossOutsideText(unsigned outside);
 
 const MeasuredGrade* FindMeasuredGrade(const MeasuredLossModel& model, std::string_view name);
 

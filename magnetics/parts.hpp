@@ -42,13 +42,30 @@ struct Steinmetz {
   double f_max_khz;
 };
 
+struct MeasuredLossModel;
+struct MeasuredGrade;
+
+// A grade whose loss was measured under the flyback's own waveforms: the
+// tables and its grade among them (measured_loss.hpp).
+struct MeasuredLossTables {
+  const MeasuredLossModel* model;
+  const MeasuredGrade* grade;
+};
+
 struct Material {
   std::string name;
   double mu_i;                         // initial permeability
   std::optional<double> bsat_100c_mt;  // saturation flux density at 100 degC; nothing where none is published
+  // The law its core loss follows: Steinmetz below, or the measured tables
+  // when it has them (their grade's sine fit at its hottest measured
+  // temperature is then its Steinmetz figure).
   Steinmetz steinmetz;
   std::string source;
+  std::optional<MeasuredLossTables> measured;
 };
+
+// The name of the material's loss model: "measured" or "steinmetz".
+inline const char* LossModelName(const Material& m) { return m.measured ? "measured" : "steinmetz"; }
 
 enum class WireKind { Enamel, TripleInsulated };
 

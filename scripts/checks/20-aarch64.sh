@@ -140,6 +140,8 @@ compare "a saved design" /dev/null --save-design=/dev/stdout mc_samples=1e4 mc_s
 build_table="$build/build.jsonl"
 jq -r '.cores[].name, "auto"' data/parts_library.json >"$build/build-cores.txt"
 jq -r '.materials[].name' data/parts_library.json >"$build/build-materials.txt"
+# The measured grades, built by their tables at the core's own temperature.
+jq -r '.grades[].name' data/measured_core_loss.json >>"$build/build-materials.txt"
 awk -v lines=48 'BEGIN { srand(20261216) }
   FNR == NR { cores[n++] = $0; next }
   { grades[m++] = $0 }
@@ -152,6 +154,10 @@ awk -v lines=48 'BEGIN { srand(20261216) }
   }' "$build/build-cores.txt" "$build/build-materials.txt" >"$build_table"
 compare "build --jsonl on random designs and every core" "$build_table" --jsonl
 compare "build, plain" /dev/null design snap build check tolerance
+compare "core_loss, plain and JSON" /dev/null core_loss loss_duty_rise=-1 loss_duty_fall=-1 core_loss \
+  loss_material=3F4 loss_f_khz=40 loss_bpk_mt=250 loss_hdc_a_m=80 loss_temp_c=110 core_loss
+compare "core_loss, JSON, every grade" /dev/null --json loss_material=N27 core_loss loss_material=77 core_loss \
+  loss_material=78 loss_duty_rise=0.2 loss_duty_fall=0.5 core_loss loss_material=first core_loss
 compare "build with commas" /dev/null --decimal-separator=, Io=2,4 Vf=0,1 Vthoc=0,75 Vref=4,05 Vocc=0,15 \
   zLp=1,4 zRs=1,1 design snap j_a_mm2=4,5 tape_mm=0,06 build check
 compare "build on a user's library" /dev/null --json --library=tests/data/user_parts_library.json design snap \

@@ -36,6 +36,11 @@ void Print(const BuildReport& r) {
                 T(w.dowell).c_str(), T(w.harmonic_factor).c_str(), T(w.loss_mw).c_str());
   }
   for (const LossTerm& l : r.losses) std::printf("  loss %s %s\n", l.name.c_str(), T(l.mw).c_str());
+  std::printf("  core loss %s at %s\n", r.core_loss_model.c_str(), T(r.core_temp_c).c_str());
+  for (const CoreLossLine& c : r.core_losses) {
+    std::printf("    %s %s kW/m3 %s mW %s\n", c.line.c_str(), T(c.pv_kw_per_m3).c_str(), T(c.mw).c_str(),
+                c.in_range ? "inside" : "outside");
+  }
   const OutputBank& bank = r.output_cap.bank;
   std::printf("  leakage %s clamp %s %s %s bank %d x %s uF %s A\n", T(r.clamp.leakage_uh).c_str(),
               T(r.clamp.power_mw).c_str(), T(r.clamp.resistor_kohm).c_str(), T(r.clamp.capacitor_nf).c_str(),

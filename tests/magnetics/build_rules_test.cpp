@@ -138,7 +138,7 @@ TEST(BuildRules, AbsurdPartsWithinTheirRangesFailTheirChecks) {
       {"a surface of a square millimetre", {"X", 30, 40, 1200, 40, 10, 3, 35, 0.01, "t"}, std::nullopt, {"temp_rise"}},
       {"a grade with the largest loss coefficients",
        {"X", 30, 40, 1200, 40, 10, 3, 35, 12, "t"},
-       Material{"m", 1e6, 3000, {1e6, 4, 5, 1e-6, 1e6}, "t"},
+       Material{"m", 1e6, 3000, {1e6, 4, 5, 1e-6, 1e6}, "t", std::nullopt},
        {"temp_rise", "efficiency"}},
   };
   for (const auto& c : cases) {

@@ -13,11 +13,15 @@ using nlohmann::json;
 // The entries that hold words rather than figures (a hint's change and
 // relation, the names of failed checks, the build's
 // notes, sources, wires and winding sides, the kinds of stock parts, a core
-// not chosen and why, the insulation reached and the line of the estimate).
+// not chosen and why, the insulation reached and the line of the estimate,
+// the loss model of a grade and of the core loss, its lines and whether
+// they lie inside the measured range).
 const std::set<std::string_view> kWordEntries = {
-    "name",  "unit",   "verdict", "reason",        "failed", "change",       "relation",      "not_computed",
-    "notes", "source", "wire",    "failed_checks", "start",  "finish",       "wire_kind",     "kind",
-    "part",  "core",   "why",     "reached",       "passes", "leakage_from", "estimate_line", "insulation"};
+    "name",         "unit",          "verdict",    "reason",     "failed",        "change",  "relation",
+    "not_computed", "notes",         "source",     "wire",       "failed_checks", "start",   "finish",
+    "wire_kind",    "kind",          "part",       "core",       "why",           "reached", "passes",
+    "leakage_from", "estimate_line", "insulation", "loss_model", "model",         "line",    "inside_measured_range",
+    "outside"};
 // The settings whose hints name a word (secondary_wire = tiw, core = E25/13/7).
 const std::set<std::string_view> kWordSettings = {"core", "secondary_wire"};
 

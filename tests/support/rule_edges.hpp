@@ -41,6 +41,12 @@ inline const std::vector<RuleEdges>& AllRuleEdges() {
        {"-60", "150"},
        {{"-60.0000000001", "'-60.0000000001' must lie in [-60, 150] degC"},
         {"150.000000001", "'150.000000001' must lie in [-60, 150] degC"}}},
+      {Rule::Duty,
+       {"-1", "0", "1"},
+       {{"-0.5", "'-0.5' must lie in [0, 1], or be -1 for a sine"},
+        {"1.0000000001", "'1.0000000001' must lie in [0, 1], or be -1 for a sine"},
+        {"-1.0000000001", "'-1.0000000001' must lie in [0, 1], or be -1 for a sine"}}},
+      {Rule::Signed, {"-1E308", "-0", "1E308"}, {{"-1E309", "'-1E309' lies beyond the double range"}}},
       // Read as a number rounded to a double, then judged: 1 plus 1E-20 is 1.
       {Rule::Layers,
        {"0", "10", "1.00000000000000000001"},

@@ -45,7 +45,18 @@ SPECIFICATION = {
     "clamp_resistor_kohm": ("clamp", "resistor_kohm"), "clamp_capacitor_nf": ("clamp", "capacitor_nf"),
     "output_cap_count": ("output_cap", "count"), "output_cap_uf": ("output_cap", "capacitance_uf"),
     "ripple_current_a": ("output_cap", "ripple_current_a"),
+    "core_loss_model": ("core_loss", "model"), "core_temp_c": ("core_loss", "temp_c"),
+    "core_pv_low_line": ("core_loss", "lines", 0, "pv_kw_m3"), "core_loss_low_line": ("core_loss", "lines", 0, "loss_mw"),
+    "core_pv_high_line": ("core_loss", "lines", 1, "pv_kw_m3"),
+    "core_loss_high_line": ("core_loss", "lines", 1, "loss_mw"),
 }
+READ_CORE_LOSS = """(() => {
+  """ + EXACT_TEXT + """
+  const report = document.getElementById('core-loss-report');
+  const pv = report.querySelector('[data-key="pv_kw_m3"]');
+  return JSON.stringify({pv: pv ? exact(pv) : null, model: (report.querySelector('[data-key="core-loss-model"]') || {}).textContent || null,
+    reason: (report.querySelector('[data-key="core-loss-reason"]') || {}).textContent || null});
+})()"""
 # Printable area of A4 with the page's 12 mm margins, in CSS pixels (96 per inch).
 A4_PRINTABLE_PX = ((210 - 24) / 25.4 * 96, (297 - 24) / 25.4 * 96)
 
@@ -89,6 +100,40 @@ class BuildTest(PageTest):
                 self.assertEqual(shown["notChosen"], [v["core"] for v in build.get("core_choice", {}).get("not_chosen", [])])
                 if core is not None:
                     self.assertEqual(build["core"]["name"], core)
+
+    def test_a_measured_grade_shows_its_core_loss_at_both_lines(self):
+        # The build sheet's core-loss rows are psr-calc's on a measured grade
+        # (its model, the core's temperature, each line's figures).
+        self.browser.click('[data-action="design"]')
+        self.browser.evaluate("document.querySelector('section.build details').open = true")
+        self.browser.type_into("#build-param-material", "N49")
+        shown, expected = self.build("E25/13/7")
+        self.assertIsNone(shown["reason"], self.status())
+        self.assertEqual(expected["build"]["core_loss"]["model"], "measured")
+        for key in ("core_loss_model", "core_temp_c", "core_pv_low_line", "core_loss_high_line"):
+            value = expected["build"]
+            for step in SPECIFICATION[key]:
+                value = value[step]
+            self.assertEqual(shown["specification"][key], value, key)
+        inside = expected["build"]["core_loss"]["lines"][0]["inside_measured_range"] == "true"
+        self.assertEqual(shown["specification"]["core_inside_low_line"], "yes" if inside else "no")
+
+    def test_the_core_loss_button_answers_as_psr_calc(self):
+        # Core loss asks the word at the loss_ parameters shown; a point the
+        # model cannot take gets psr-calc's reason.
+        self.browser.evaluate("document.querySelector('section.build details').open = true")
+        for rise, reason in (("0.3", False), ("0.9", True)):
+            with self.subTest(loss_duty_rise=rise):
+                self.browser.type_into("#build-param-loss_duty_rise", rise)
+                words = json.loads(self.browser.evaluate(READ_BUILD_WORDS)) + ["core_loss"]
+                self.browser.click('[data-action="core_loss"]')
+                shown = json.loads(self.browser.evaluate(READ_CORE_LOSS))
+                expected = psr_calc_answer(words, ".", ())["core_loss"]
+                if reason:
+                    self.assertEqual(shown["reason"], expected["reason"])
+                else:
+                    self.assertEqual(shown["pv"], expected["pv_kw_m3"])
+                    self.assertEqual(shown["model"], expected["model"])
 
     def test_build_parameters_follow_the_decimal_separator(self):
         self.browser.click('[data-action="design"]')

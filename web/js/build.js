@@ -32,16 +32,19 @@
     });
     for (const [name, box] of Object.entries(boxes)) watch(box, (shown, left) => onEdit(name, shown, left));
     const report = el('div', { class: 'report', id: 'build-report', 'data-report': 'build' });
+    // The core_loss word: the loss density at the point the loss_ parameters name.
+    const coreLoss = el('div', { class: 'report', id: 'core-loss-report', 'data-report': 'core_loss', 'aria-live': 'polite' });
     const node = el('section', { class: 'build', 'aria-label': 'Transformer build' }, [
       el('div', { class: 'panel-header' }, [el('h2', {}, bilingual('变压器制作', 'Transformer build')),
         actionButton('build', '制作', 'Build transformer', onAction)]),
       el('div', { class: 'row core-picker' }, [el('label', { for: 'build-core' }, bilingual('磁芯', 'Core')), picker]),
       libraryPicker(onOpenLibrary),
       el('details', { class: 'parameter-section' }, [el('summary', {}, bilingual('制作参数', 'Build parameters (defaults filled in)')),
-        el('div', { class: 'parameters' }, rows)]),
+        el('div', { class: 'parameters' }, rows),
+        el('div', { class: 'row core-loss' }, [actionButton('core_loss', '磁芯损耗', 'Core loss at the loss_ point', onAction), coreLoss])]),
       report,
     ]);
-    return { node, report, boxes };
+    return { node, report, coreLoss, boxes };
   }
 
   // The figures for the maker, one row each: what, the answer's text, its
@@ -69,6 +72,14 @@
     const fit = [
       ['fill_pct', '绕组高度 Fill of the bobbin height', b.fill_pct, '%'],
       ['ku_pct', '铜占比 Copper in the window', b.ku_pct, '%'],
+      ['core_loss_model', '磁芯损耗模型 Core loss model', b.core_loss.model, ''],
+      ['core_temp_c', '磁芯温度 Core loss taken at', b.core_loss.temp_c, '°C'],
+      ...b.core_loss.lines.flatMap((c) => {
+        const at = c.line.replace(' ', '_');
+        return [[`core_pv_${at}`, `损耗密度 Core loss density at ${c.line}`, c.pv_kw_m3, 'kW/m³'],
+          [`core_loss_${at}`, `磁芯损耗 Core loss at ${c.line}`, c.loss_mw, 'mW'],
+          [`core_inside_${at}`, `测量范围内 Inside the measured range at ${c.line}`, c.inside_measured_range === 'true' ? 'yes' : 'no', '']];
+      }),
       ['temp_rise_c', '温升 Temperature rise', b.temp_rise_c, '°C'],
       ['efficiency_est_pct', '效率估计 Efficiency estimate', b.efficiency_est_pct, '%'],
       ['estimate_line', '估计工况 Estimated at', b.estimate_line, ''],
@@ -188,8 +199,21 @@
   // box is typed into or the picker moves, left true once the change is done;
   // onOpenLibrary(file) for a parts library file the user picked; numbers:
   // how numbers show (numbers.js).
+  // The core_loss answer: the grade, its loss density, the law that gave it
+  // and whether the point lies inside the measured range; or the reason.
+  function showCoreLoss(container, a, numbers) {
+    if ('reason' in a) {
+      container.replaceChildren(el('p', { class: 'reason', 'data-key': 'core-loss-reason', text: a.reason }));
+      return;
+    }
+    const range = a.inside_measured_range === 'true' ? bilingual('测量范围内', 'inside the measured range')
+      : bilingual('超出测量范围', `outside the measured range: ${a.outside}`);
+    container.replaceChildren(el('p', { 'data-key': 'core-loss' }, [`${a.material}: `,
+      numbers.show(el('span', { 'data-key': 'pv_kw_m3' }), a.pv_kw_m3), ' kW/m³ (', el('span', { 'data-key': 'core-loss-model', text: a.model }), '; ', ...range, ')']));
+  }
+
   workbench.createBuild = function ({ parameters, cores, readNumber, numbers, onAction, onEdit, onOpenLibrary }) {
-    const { node, report, boxes } = section(parameters, cores, onAction, onEdit, onOpenLibrary);
+    const { node, report, coreLoss, boxes } = section(parameters, cores, onAction, onEdit, onOpenLibrary);
     return {
       node,
       report,
@@ -205,6 +229,7 @@
       },
       // The build's answer: its winding specification with the drawing.
       showReport: (b) => showBuild(report, b, readNumber, numbers),
+      showCoreLoss: (a) => showCoreLoss(coreLoss, a, numbers),
     };
   };
 })(window.PsrWorkbench = window.PsrWorkbench || {});

@@ -162,6 +162,7 @@
     if (reports.snap) views.reports.snap(reports.snap);
     if (reports.tolerance) views.reports.tolerance(reports.tolerance, design);
     if (reports.build) views.build.showReport(reports.build);
+    if (reports.core_loss) views.build.showCoreLoss(reports.core_loss);
     if (reports.check) views.plots.showPeriods(views.signoff.plots, reports.check, reports.periods, design.fields);
     if (reports.check) views.notes.faults(reports.check);
     for (const word of kSignOffWords) {

@@ -17,6 +17,8 @@
     forWord(word, state) {
       const words = wordsOf(state.fields);
       if (kSignOffWords.includes(word)) words.push(...wordsOf(state.params));
+      // core_loss reads the loss_ settings, which live with the build's.
+      if (word === 'core_loss') return [...words, ...wordsOf(state.build), word];
       if (word !== 'build') return [...words, word];
       const shown = (report) => report in state.madeFor;
       words.push(...wordsOf(state.build));
