@@ -22,11 +22,20 @@
   }
 
   // The decimal separator of the browser's language: ',' where it writes 1,5.
+  // The first number format of a new renderer costs some 15 ms wherever it
+  // is made (at document start it holds the first paint back): it is made
+  // while the page waits for its module, which compiles off the page's
+  // thread, so that answering does not wait for it.
+  let localeSeparator = null;
   workbench.localeSeparator = function () {
-    const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
-    const decimal = parts.find((p) => p.type === 'decimal');
-    return decimal && decimal.value === ',' ? ',' : '.';
+    if (localeSeparator === null) {
+      const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
+      const decimal = parts.find((p) => p.type === 'decimal');
+      localeSeparator = decimal && decimal.value === ',' ? ',' : '.';
+    }
+    return localeSeparator;
   };
+  if (typeof requestIdleCallback === 'function') requestIdleCallback(workbench.localeSeparator);
 
   // root: the workbench; onDesign(): runs Design; language: the picker of
   // the languages shown, onLanguage() after it changed them.
