@@ -152,6 +152,7 @@ awk -v lines=48 'BEGIN { srand(20261216) }
   }' "$build/build-cores.txt" "$build/build-materials.txt" >"$build_table"
 compare "build --jsonl on random designs and every core" "$build_table" --jsonl
 compare "build, plain" /dev/null design snap build check tolerance
+compare "build --jsonl on random designs, the short answer" "$build_table" --jsonl --answer=summary
 compare "build with commas" /dev/null --decimal-separator=, Io=2,4 Vf=0,1 Vthoc=0,75 Vref=4,05 Vocc=0,15 \
   zLp=1,4 zRs=1,1 design snap j_a_mm2=4,5 tape_mm=0,06 build check
 compare "build on a user's library" /dev/null --json --library=tests/data/user_parts_library.json design snap \
