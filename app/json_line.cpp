@@ -4,6 +4,7 @@
 #include "mas_document.hpp"
 #include "operating_point_json.hpp"
 #include "session.hpp"
+#include "summary_answer.hpp"
 #include "work_bounds.hpp"
 
 namespace psr::app {
@@ -87,6 +88,13 @@ void WordArrayReader::AppendAnswer(std::string& out, MemoryFieldSet& fields, boo
   AppendAnswerJson(out, fields, *reports, explain);
 }
 
+void WordArrayReader::AppendSummary(std::string& out, MemoryFieldSet& fields, bool valid_bytes, bool explain,
+                                    const ParameterSet& base) const {
+  const std::optional<Reports> reports = Run(out, fields, valid_bytes, base);
+  if (!reports) return;
+  AppendSummaryJson(out, fields, *reports, explain);
+}
+
 void WordArrayReader::AppendPageAnswer(std::string& out, MemoryFieldSet& fields, bool valid_bytes,
                                        const ParameterSet& base) const {
   const std::optional<Reports> reports = Run(out, fields, valid_bytes, base);
@@ -129,6 +137,13 @@ std::string AnswerJsonLine(std::string_view line, NumberFormat format, bool expl
   return AnswerOf(line, format,
                   [&](const WordArrayReader& words, std::string& out, MemoryFieldSet& fields, bool valid) {
                     words.AppendAnswer(out, fields, valid, explain, base);
+                  });
+}
+
+std::string SummaryJsonLine(std::string_view line, NumberFormat format, bool explain, const ParameterSet& base) {
+  return AnswerOf(line, format,
+                  [&](const WordArrayReader& words, std::string& out, MemoryFieldSet& fields, bool valid) {
+                    words.AppendSummary(out, fields, valid, explain, base);
                   });
 }
 

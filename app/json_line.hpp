@@ -52,6 +52,9 @@ class WordArrayReader {
   // that no JSON text may hold (a raw NUL).
   void AppendAnswer(std::string& out, MemoryFieldSet& fields, bool valid_bytes, bool explain,
                     const ParameterSet& base) const;
+  // The short answer to the same words (see SummaryJsonLine).
+  void AppendSummary(std::string& out, MemoryFieldSet& fields, bool valid_bytes, bool explain,
+                     const ParameterSet& base) const;
   // The same answer in the page's one shape (see PageAnswer).
   void AppendPageAnswer(std::string& out, MemoryFieldSet& fields, bool valid_bytes, const ParameterSet& base) const;
   // The MAS document of the words' build (see PageMas).
@@ -84,6 +87,10 @@ class WordArrayReader {
 // The texts are read and written in the format.
 std::string AnswerJsonLine(std::string_view line, NumberFormat format, bool explain = false,
                            const ParameterSet& base = {});
+
+// The short answer to the same line (summary_answer.hpp), or {"error": "..."}.
+std::string SummaryJsonLine(std::string_view line, NumberFormat format, bool explain = false,
+                            const ParameterSet& base = {});
 
 // The answer to the same line in one shape whatever words it holds, as the
 // page reads it: {"fields": {...46...}, the reports asked for, "periods"

@@ -51,7 +51,11 @@ JsonLinesEnd RunJsonLines(std::istream& in, std::ostream& out, const JsonLinesOp
       app::AppendErrorJson(answer, TooLongLine(options.max_line_bytes));
     } else {
       fields = defaults;
-      words.AppendAnswer(answer, fields, !lines.HasNul(), options.explain, options.parameters);
+      if (options.shape == app::AnswerShape::Summary) {
+        words.AppendSummary(answer, fields, !lines.HasNul(), options.explain, options.parameters);
+      } else {
+        words.AppendAnswer(answer, fields, !lines.HasNul(), options.explain, options.parameters);
+      }
     }
     answer += '\n';
     out.write(answer.data(), static_cast<std::streamsize>(answer.size()));

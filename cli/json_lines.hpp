@@ -10,6 +10,7 @@
 
 #include "number_format.hpp"
 #include "session.hpp"
+#include "summary_answer.hpp"
 
 namespace psr::cli {
 
@@ -22,6 +23,7 @@ struct JsonLinesOptions {
   NumberFormat format = {};
   bool explain = false;
   app::ParameterSet parameters = {};  // the parameters and parts library each line starts from
+  app::AnswerShape shape = app::AnswerShape::Full;
 };
 
 enum class JsonLinesEnd {

@@ -22,6 +22,7 @@
 #include "parts_library.hpp"
 #include "plain_answer.hpp"
 #include "session.hpp"
+#include "summary_answer.hpp"
 #include "words.hpp"
 
 namespace {
@@ -31,10 +32,11 @@ constexpr int kExitUsage = 2;
 
 constexpr const char* kUsage =
     "Usage: psr-calc [--decimal-separator=C] [--profile=FILE] [--library=FILE] [--json [--explain]]\n"
-    "                [--design=FILE] [--save-design=FILE] [--mas=FILE] [--save-mas=FILE]\n"
+    "                [--answer=full|summary] [--design=FILE] [--save-design=FILE]\n"
+    "                [--mas=FILE] [--save-mas=FILE]\n"
     "                [--max-file-bytes=N] [WORD...]\n"
     "       psr-calc [--decimal-separator=C] [--profile=FILE] [--library=FILE] [--explain]\n"
-    "                [--max-line-bytes=N] --jsonl\n"
+    "                [--answer=full|summary] [--max-line-bytes=N] --jsonl\n"
     "\n"
     "Starts from the default field texts and applies the words left to right:\n"
     "  NAME=TEXT   sets the text of the field NAME (case-sensitive)\n"
@@ -100,6 +102,10 @@ constexpr const char* kUsage =
     "                         per line, and answer each with one JSON object line\n"
     "  --explain              with --json or --jsonl: end the object with a\n"
     "                         \"stopped\" entry for each calculation that stopped\n"
+    "  --answer=summary       answer each line (or the words) in short: the\n"
+    "                         verdict, the failed and not checked checks with\n"
+    "                         their hints, the yield, the chosen turns, zLp,\n"
+    "                         resistors and core (default: --answer=full)\n"
     "  --max-line-bytes=N     with --jsonl: answer a longer line with an error\n"
     "                         without reading it (default 16777216)\n"
     "  --max-file-bytes=N     refuse a design file, MAS file, profile or parts\n"
@@ -228,8 +234,15 @@ int Answer(const psr::cli::Options& o, const Start& start, std::ostream& out,
       return kExitIoError;
     }
   }
-  if (o.json) {
+  const bool summary = o.answer == psr::app::AnswerShape::Summary;
+  if (o.json && summary) {
+    std::string answer;
+    psr::app::AppendSummaryJson(answer, fields, reports, o.explain);
+    out << answer << '\n';
+  } else if (o.json) {
     out << psr::app::AnswerAsJson(fields, reports, o.explain) << '\n';
+  } else if (summary) {
+    out << psr::app::SummaryAsLines(fields, reports);
   } else {
     out << psr::cli::AnswerAsLines(fields, reports);
   }
@@ -255,7 +268,7 @@ int Run(const psr::cli::Options& o) {
   }
   psr::cli::FdInputBuffer in_buffer(STDIN_FILENO);
   std::istream in(&in_buffer);
-  psr::cli::JsonLinesOptions jsonl{o.max_line_bytes, o.format, o.explain, start.parameters};
+  psr::cli::JsonLinesOptions jsonl{o.max_line_bytes, o.format, o.explain, start.parameters, o.answer};
   switch (psr::cli::RunJsonLines(in, out, jsonl)) {
     case psr::cli::JsonLinesEnd::InputEnded: break;
     case psr::cli::JsonLinesEnd::ReadFailed: return IoError("cannot read standard input", in_buffer.Error());

@@ -20,7 +20,8 @@ enum OptionId {
   kSaveDesign,
   kLibrary,
   kMas,
-  kSaveMas
+  kSaveMas,
+  kAnswer
 };
 
 constexpr option kOptions[] = {
@@ -37,12 +38,13 @@ constexpr option kOptions[] = {
     {"library", required_argument, nullptr, kLibrary},
     {"mas", required_argument, nullptr, kMas},
     {"save-mas", required_argument, nullptr, kSaveMas},
+    {"answer", required_argument, nullptr, kAnswer},
     {nullptr, 0, nullptr, 0},
 };
 
 constexpr const char* kValidOptions =
     "--decimal-separator=C, --profile=FILE, --library=FILE, --json, --design=FILE, --save-design=FILE, --mas=FILE, "
-    "--save-mas=FILE, --jsonl, --explain, --max-line-bytes=N, --max-file-bytes=N, --help";
+    "--save-mas=FILE, --jsonl, --explain, --answer=full|summary, --max-line-bytes=N, --max-file-bytes=N, --help";
 
 std::optional<std::size_t> ByteCount(const std::string& value) {
   std::size_t count = 0;
@@ -61,6 +63,7 @@ Error RefusedOption(const std::string& word) {
     return Error{"option '" + word + "' needs a value, as in --" + o.name +
                  (optopt == kSeparator                                 ? "=,"
                   : optopt == kMaxLineBytes || optopt == kMaxFileBytes ? "=16777216"
+                  : optopt == kAnswer                                  ? "=summary"
                                                                        : "=FILE")};
   }
   return Error{"unknown option '" + word + "'; valid options: " + kValidOptions};
@@ -105,6 +108,14 @@ Done Take(int c, const char* value, Options& o, bool& max_line_bytes_given, bool
       }
       (line ? o.max_line_bytes : o.max_file_bytes) = *bytes;
       (line ? max_line_bytes_given : max_file_bytes_given) = true;
+      return Done();
+    }
+    case kAnswer: {
+      const std::string_view shape = value;
+      if (shape != "full" && shape != "summary") {
+        return Error{std::string("bad answer '") + value + "': give full or summary, as in --answer=summary"};
+      }
+      o.answer = shape == "summary" ? app::AnswerShape::Summary : app::AnswerShape::Full;
       return Done();
     }
     case kDesign: return SetPath(o.design, "--design", value);

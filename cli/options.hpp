@@ -12,6 +12,7 @@
 #include "json_lines.hpp"
 #include "number_format.hpp"
 #include "result.hpp"
+#include "summary_answer.hpp"
 
 namespace psr::cli {
 
@@ -21,6 +22,7 @@ struct Options {
   bool jsonl = false;
   bool explain = false;
   bool help = false;
+  app::AnswerShape answer = app::AnswerShape::Full;  // --answer
   std::size_t max_line_bytes = kDefaultMaxLineBytes;
   std::size_t max_file_bytes = app::kDefaultMaxFileBytes;
   // Each names one file, given at most once.

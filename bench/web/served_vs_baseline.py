@@ -129,13 +129,13 @@ def print_lighthouse(results):
 
 
 def main(before, after, runs, lighthouse_runs, from_blank):
-    cli = npm_packages.ensure(LIGHTHOUSE_SPEC) / "lighthouse" / "cli" / "index.js"
     pages = {"before": before, "after": after, "bare.html": HERE / "baseline.html"}
     with LoopbackServer(pages) as server:
         urls = {"bare": server.url("bare.html"), "before": server.url("before/index.html"),
                 "after": server.url("after/index.html")}
         print_usable(time_usable(urls, runs, from_blank), runs, from_blank)
         results = {"before": [], "after": []}
+        cli = npm_packages.ensure(LIGHTHOUSE_SPEC) / "lighthouse" / "cli" / "index.js" if lighthouse_runs else None
         for _ in range(lighthouse_runs):
             for name in results:
                 results[name].append(lighthouse(cli, urls[name]))

@@ -158,6 +158,7 @@ compare "core_loss, plain and JSON" /dev/null core_loss loss_duty_rise=-1 loss_d
   loss_material=3F4 loss_f_khz=40 loss_bpk_mt=250 loss_hdc_a_m=80 loss_temp_c=110 core_loss
 compare "core_loss, JSON, every grade" /dev/null --json loss_material=N27 core_loss loss_material=77 core_loss \
   loss_material=78 loss_duty_rise=0.2 loss_duty_fall=0.5 core_loss loss_material=first core_loss
+compare "build --jsonl on random designs, the short answer" "$build_table" --jsonl --answer=summary
 compare "build with commas" /dev/null --decimal-separator=, Io=2,4 Vf=0,1 Vthoc=0,75 Vref=4,05 Vocc=0,15 \
   zLp=1,4 zRs=1,1 design snap j_a_mm2=4,5 tape_mm=0,06 build check
 compare "build on a user's library" /dev/null --json --library=tests/data/user_parts_library.json design snap \

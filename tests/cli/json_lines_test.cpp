@@ -87,21 +87,25 @@ TEST(JsonLines, EveryLineOfAStreamStartsFromTheDefaults) {
       R"(["ACVmin=1E400", "design", "verify"])",
       R"(["Io=2,5", "Vf=0,1", "design"])",  // under the comma the defaults with a point are no numbers
   };
-  for (const NumberFormat format : {NumberFormat{'.'}, NumberFormat{','}}) {
-    for (const bool explain : {false, true}) {
-      for (int order = 0; order < 2; ++order) {
-        std::string input;
-        std::string expected;
-        for (const std::string& line : lines) {
-          input += line + "\n";
-          expected += AnswerJsonLine(line, format, explain) + "\n";
+  for (const app::AnswerShape shape : {app::AnswerShape::Full, app::AnswerShape::Summary}) {
+    const auto answer = shape == app::AnswerShape::Full ? AnswerJsonLine : app::SummaryJsonLine;
+    for (const NumberFormat format : {NumberFormat{'.'}, NumberFormat{','}}) {
+      for (const bool explain : {false, true}) {
+        for (int order = 0; order < 2; ++order) {
+          std::string input;
+          std::string expected;
+          for (const std::string& line : lines) {
+            input += line + "\n";
+            expected += answer(line, format, explain, {}) + "\n";
+          }
+          std::istringstream in(input);
+          std::ostringstream out;
+          EXPECT_EQ(RunJsonLines(in, out, {.format = format, .explain = explain, .shape = shape}),
+                    JsonLinesEnd::InputEnded);
+          EXPECT_EQ(out.str(), expected) << "separator " << format.decimal_separator << ", explain " << explain
+                                         << ", order " << order << ", summary " << (shape != app::AnswerShape::Full);
+          std::reverse(lines.begin(), lines.end());
         }
-        std::istringstream in(input);
-        std::ostringstream out;
-        EXPECT_EQ(RunJsonLines(in, out, {.format = format, .explain = explain}), JsonLinesEnd::InputEnded);
-        EXPECT_EQ(out.str(), expected) << "separator " << format.decimal_separator << ", explain " << explain
-                                       << ", order " << order;
-        std::reverse(lines.begin(), lines.end());
       }
     }
   }

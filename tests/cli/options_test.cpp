@@ -25,6 +25,7 @@ TEST(Options, DefaultsAndTheWordsAmongTheOptions) {
   EXPECT_EQ(ValueOf(none).format, NumberFormat{','});
   EXPECT_FALSE(ValueOf(none).json || ValueOf(none).jsonl || ValueOf(none).help || ValueOf(none).profile);
   EXPECT_EQ(ValueOf(none).max_file_bytes, app::kDefaultMaxFileBytes);
+  EXPECT_EQ(ValueOf(none).answer, app::AnswerShape::Full);
 
   const Result<Options> mixed = Parse({"Vo=12", "--json", "design", "--decimal-separator=.", "--explain", "snap",
                                        "--design=d.json", "--max-file-bytes=99", "--", "--help"});
@@ -36,10 +37,12 @@ TEST(Options, DefaultsAndTheWordsAmongTheOptions) {
   EXPECT_EQ(o.design, "d.json");
   EXPECT_EQ(o.max_file_bytes, 99u);
 
-  const Result<Options> lines = Parse({"--jsonl", "--max-line-bytes=40", "--profile=p", "--library=l", "--help"});
+  const Result<Options> lines =
+      Parse({"--jsonl", "--answer=summary", "--max-line-bytes=40", "--profile=p", "--library=l", "--help"});
   ASSERT_EQ(ErrorOf(lines), nullptr);
   EXPECT_TRUE(ValueOf(lines).jsonl && ValueOf(lines).help);
   EXPECT_EQ(ValueOf(lines).max_line_bytes, 40u);
+  EXPECT_EQ(ValueOf(lines).answer, app::AnswerShape::Summary);
   EXPECT_EQ(ValueOf(lines).profile, "p");
   EXPECT_EQ(ValueOf(lines).library, "l");
 
@@ -56,16 +59,18 @@ TEST(Options, MisuseIsNamedInOneMessage) {
       {{"--bogus"},
        "unknown option '--bogus'; valid options: --decimal-separator=C, --profile=FILE, --library=FILE, "
        "--json, --design=FILE, --save-design=FILE, --mas=FILE, --save-mas=FILE, --jsonl, --explain, "
-       "--max-line-bytes=N, --max-file-bytes=N, --help"},
+       "--answer=full|summary, --max-line-bytes=N, --max-file-bytes=N, --help"},
       {{"-x"},
        "unknown option '-x'; valid options: --decimal-separator=C, --profile=FILE, --library=FILE, --json, "
-       "--design=FILE, --save-design=FILE, --mas=FILE, --save-mas=FILE, --jsonl, --explain, --max-line-bytes=N, "
-       "--max-file-bytes=N, --help"},
+       "--design=FILE, --save-design=FILE, --mas=FILE, --save-mas=FILE, --jsonl, --explain, --answer=full|summary, "
+       "--max-line-bytes=N, --max-file-bytes=N, --help"},
       {{"--mas"}, "option '--mas' needs a value, as in --mas=FILE"},
       {{"--save-mas=a", "--save-mas=b"}, "--save-mas is given twice ('a' and 'b'): give it once"},
       {{"--json=1"}, "option '--json=1': --json takes no value"},
       {{"--design"}, "option '--design' needs a value, as in --design=FILE"},
       {{"design", "--decimal-separator"}, "option '--decimal-separator' needs a value, as in --decimal-separator=,"},
+      {{"--answer"}, "option '--answer' needs a value, as in --answer=summary"},
+      {{"--answer=short"}, "bad answer 'short': give full or summary, as in --answer=summary"},
       {{"--max-line-bytes"}, "option '--max-line-bytes' needs a value, as in --max-line-bytes=16777216"},
       {{"--decimal-separator=e"},
        "bad decimal separator 'e': give one ASCII character that is not a digit, a sign, an "

@@ -91,6 +91,47 @@ TEST(PsrCalcProcess, ExplainAddsTheStoppedEntryToJson) {
   EXPECT_EQ(run.err, "psr-calc: " + answer["stopped"][0]["message"].get<std::string>() + "\n");
 }
 
+// --answer=summary: the JSON object of the words' summary, the same as a
+// JSON line's, and the same entries as KEY=TEXT lines in its order.
+TEST(PsrCalcProcess, SummaryAnswerAsJsonAndAsLines) {
+  const std::vector<std::string> words = {"design", "check", "tolerance", "build"};
+  std::vector<std::string> json_arguments = {"--json", "--answer=summary"};
+  json_arguments.insert(json_arguments.end(), words.begin(), words.end());
+  const CalcRun json = RunCalc(json_arguments);
+  EXPECT_EQ(json.status, 0);
+  EXPECT_EQ(json.out, app::SummaryJsonLine(nlohmann::json(words).dump(), {}) + "\n");
+
+  std::vector<std::string> plain_arguments = {"--answer=summary"};
+  plain_arguments.insert(plain_arguments.end(), words.begin(), words.end());
+  const CalcRun plain = RunCalc(plain_arguments);
+  EXPECT_EQ(plain.status, 0);
+  std::string expected;
+  const nlohmann::ordered_json summary = nlohmann::ordered_json::parse(json.out);
+  const auto text = [](const nlohmann::ordered_json& value) { return value.get<std::string>(); };
+  for (const auto& [key, value] : summary.items()) {
+    if (!value.is_array()) {
+      expected.append(key).append("=").append(text(value)).append("\n");
+      continue;
+    }
+    for (const nlohmann::ordered_json& check : value) {
+      expected.append(key).append("=").append(text(check["name"]));
+      if (check["verdict"] != "fail") expected.append(": ").append(text(check["verdict"]));
+      for (const char* part : {"value", "limit", "unit"}) {
+        if (check[part] != "") expected.append(" ").append(text(check[part]));
+      }
+      if (check.contains("reason")) expected.append("; ").append(text(check["reason"]));
+      if (check.contains("hint")) {
+        const nlohmann::ordered_json& hint = check["hint"];
+        expected.append("; hint: ").append(text(hint["change"])).append(" ").append(text(hint["relation"]));
+        expected.append(" ").append(text(hint["value"]));
+      }
+      expected.append("\n");
+    }
+  }
+  EXPECT_EQ(plain.out, expected);
+  EXPECT_NE(plain.out.find("\nfailed=flux "), std::string::npos) << plain.out;  // the default design fails flux
+}
+
 TEST(PsrCalcProcess, PlainOutputKeepsEveryFieldOnItsLine) {
   const CalcRun run = RunCalc({"Vo=5\nNp=999", "Io=a\\b\t\r\x01\x7F", "Vf=Ω", "design"});
   EXPECT_EQ(run.status, 0);

@@ -28,7 +28,7 @@
 #include "number_format.hpp"
 #include "page_tables.hpp"
 #include "parts_library.hpp"
-#include "readable_number.hpp"
+#include "readable_answer.hpp"
 #include "session.hpp"
 #include "text_to_number.hpp"
 #include "words.hpp"
@@ -124,13 +124,10 @@ std::string PartNamesOf(const psr::magnetics::PartsLibrary& library) {
   return nlohmann::json{{"cores", cores}, {"materials", materials}}.dump();
 }
 
-// A number text under the separator as a person reads it, four significant
-// digits: {"digits", "prefix"} (the SI prefix when with_prefix asks for one,
-// else ""), or {} when the text is no number; see readable_number.hpp.
-std::string ReadableNumberJson(const std::string& text, const std::string& separator, bool with_prefix) {
-  const std::optional<psr::app::ReadableNumber> shown = psr::app::Readable(text, FormatOf(separator), with_prefix);
-  if (!shown) return "{}";
-  return nlohmann::json{{"digits", shown->digits}, {"prefix", shown->prefix}}.dump();
+// The readable forms of every number text among the JSON text's values:
+// {TEXT: [digits, prefixed digits, prefix], ...}; see readable_answer.hpp.
+std::string ReadableTexts(const std::string& json_text, const std::string& separator) {
+  return psr::app::ReadableTextsJson(json_text, FormatOf(separator));
 }
 
 // What the page's answers are computed with: the built-in parts library
@@ -190,6 +187,6 @@ EMSCRIPTEN_BINDINGS(psr_workbench) {
   emscripten::function("maxFileBytes", &MaxFileBytes);
   emscripten::function("wordError", &WordError);
   emscripten::function("candidateParts", &CandidateParts);
-  emscripten::function("readableNumber", &ReadableNumberJson);
+  emscripten::function("readableTexts", &ReadableTexts);
   emscripten::function("dependents", &Dependents);
 }
