@@ -24,9 +24,10 @@ enum class BuildParam : std::uint8_t {
   core, material, j_a_mm2, fill_max_pct, ku_max_pct, wire_min_mm, gap_min_mm, margin_mm, secondary_wire, order,
   tape_mm, tapes_between, leakage_pct, pollution_degree, material_group, temp_ambient_c, temp_rise_max_c,
   rds_on_ohm, coss_pf, vf_bridge_v, ripple_mv, esr_mohm, cout_max_count, aux_ma,
+  explore_cores, explore_materials, explore_vor_v, explore_f_khz,
 };
 // clang-format on
-inline constexpr int kBuildParamCount = static_cast<int>(BuildParam::aux_ma) + 1;
+inline constexpr int kBuildParamCount = static_cast<int>(BuildParam::explore_f_khz) + 1;
 
 enum class WindingOrder : std::uint8_t { Split, Simple };       // in the order of the words of order
 enum class PollutionDegree : std::uint8_t { One, Two, Three };  // of pollution_degree; MaterialGroup of material_group
@@ -59,6 +60,12 @@ struct BuildParameters {
   double esr_mohm;
   int cout_max_count;
   double aux_ma;
+  // The space the word explore designs over (app/explore_space.hpp): the
+  // texts of a list of names and of two ranges, as their rules took them.
+  std::string explore_cores;
+  std::string explore_materials;
+  std::string explore_vor_v;
+  std::string explore_f_khz;
 
   // Reads the text as ReadSetting does and sets the parameter when it
   // keeps to its rule; otherwise the one-line reason, and nothing changes.
@@ -122,6 +129,10 @@ inline constexpr std::array<BuildParamInfo, kBuildParamCount> kBuildParamTable =
     {BuildParam::esr_mohm, {"esr_mohm", "10", Unit::Milliohm, "equivalent series resistance of one output capacitor", Rule::NonNegative}, &BuildParameters::esr_mohm},
     {BuildParam::cout_max_count, {"cout_max_count", "3", Unit::None, "most output capacitors in parallel", Rule::Count}, &BuildParameters::cout_max_count},
     {BuildParam::aux_ma, {"aux_ma", "3", Unit::Milliampere, "mean current the auxiliary winding supplies to the controller", Rule::NonNegative}, &BuildParameters::aux_ma},
+    {BuildParam::explore_cores, {"explore_cores", "all", Unit::None, "cores explore designs on: all of the parts library, or names separated by commas", Rule::NameList}, &BuildParameters::explore_cores},
+    {BuildParam::explore_materials, {"explore_materials", "all", Unit::None, "ferrite grades explore designs with: all of the parts library, or names separated by commas", Rule::NameList}, &BuildParameters::explore_materials},
+    {BuildParam::explore_vor_v, {"explore_vor_v", "60:100:5", Unit::Volt, "reflected voltages explore designs at, from:to:step", Rule::Range}, &BuildParameters::explore_vor_v},
+    {BuildParam::explore_f_khz, {"explore_f_khz", "40:100:10", Unit::Kilohertz, "switching frequencies explore designs at, from:to:step; those above f_max_khz are left out", Rule::Range}, &BuildParameters::explore_f_khz},
 }};
 // clang-format on
 
@@ -135,6 +146,7 @@ constexpr bool MembersHoldTheirRules() {
     const std::size_t held = row.member.index();
     switch (KindOf(s.rule)) {
       case RuleKind::Name:
+      case RuleKind::Text:
         if (held != 0) return false;
         break;
       case RuleKind::Choice:
