@@ -57,19 +57,20 @@ std::variant<Trial, Untried> TryCore(const FieldSet& fields, const signoff::Para
   Trial t{&core, CopyOf(fields), p, {}, {}, {}, {}, {}, {}};
   t.fields.WriteText(F::Ae, FloatToStr(core.ae_mm2, format));
   if (const std::optional<ChainStop> stop = RunDesign(t.fields)) {
-    return Untried{"the design on its Ae stops: " + DescribeStop("design", *stop, t.fields), true};
+    return Untried{"the design on its Ae stops: " + DescribeStop("design", *stop, t.fields), true, UntriedAt::Design};
   }
   t.snap = signoff::RunSnap(t.fields, t.parameters);
-  if (!t.snap.reason.empty()) return Untried{"snap on its Ae does not run: " + t.snap.reason, true};
+  if (!t.snap.reason.empty()) return Untried{"snap on its Ae does not run: " + t.snap.reason, true, UntriedAt::Snap};
   t.stop = RunVerification(t.fields);
   Result<magnetics::DesignFigures> figures = DesignFiguresOf(t.fields, t.stop, t.parameters);
-  if (const Error* error = ErrorOf(figures)) return Untried{"its design cannot be built on: " + error->message, true};
+  if (const Error* error = ErrorOf(figures))
+    return Untried{"its design cannot be built on: " + error->message, true, UntriedAt::Build};
   t.design = ValueOf(figures);
   t.design.ae_mm2 = typed_ae.value_or(core.ae_mm2);
   const Done holds = magnetics::CanHold(t.design, b, core, format);
-  if (const Error* error = ErrorOf(holds)) return Untried{error->message, false};
+  if (const Error* error = ErrorOf(holds)) return Untried{error->message, false, UntriedAt::Window};
   t.build = magnetics::BuildOn(t.design, b, tables, core, material, format);
-  if (!t.build.reason.empty()) return Untried{"its build stops: " + t.build.reason, true};
+  if (!t.build.reason.empty()) return Untried{"its build stops: " + t.build.reason, true, UntriedAt::Build};
   Judge(t);
   return t;
 }

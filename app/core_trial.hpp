@@ -5,6 +5,7 @@
 // what fails.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -42,9 +43,11 @@ struct Trial {
 
 // Why a core was not tried to the end: its window cannot hold the windings
 // (as expected of a small core), or its design, snap or build stopped on it.
+enum class UntriedAt : std::uint8_t { Design, Snap, Window, Build };
 struct Untried {
   std::string why;
   bool stopped;
+  UntriedAt at;  // the step that stopped, or the window
 };
 
 // The design, snap, verification and build on the core with the grade, or

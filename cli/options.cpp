@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <charconv>
 
 namespace psr::cli {
@@ -18,7 +19,10 @@ enum OptionId {
   kProfile,
   kDesign,
   kSaveDesign,
-  kLibrary
+  kLibrary,
+  kThreads,
+  kShard,
+  kMergeFronts
 };
 
 constexpr option kOptions[] = {
@@ -33,12 +37,15 @@ constexpr option kOptions[] = {
     {"design", required_argument, nullptr, kDesign},
     {"save-design", required_argument, nullptr, kSaveDesign},
     {"library", required_argument, nullptr, kLibrary},
+    {"threads", required_argument, nullptr, kThreads},
+    {"shard", required_argument, nullptr, kShard},
+    {"merge-fronts", no_argument, nullptr, kMergeFronts},
     {nullptr, 0, nullptr, 0},
 };
 
 constexpr const char* kValidOptions =
     "--decimal-separator=C, --profile=FILE, --library=FILE, --json, --design=FILE, --save-design=FILE, --jsonl, "
-    "--explain, --max-line-bytes=N, --max-file-bytes=N, --help";
+    "--explain, --max-line-bytes=N, --max-file-bytes=N, --threads=N, --shard=K/N, --merge-fronts, --help";
 
 std::optional<std::size_t> ByteCount(const std::string& value) {
   std::size_t count = 0;
@@ -57,6 +64,8 @@ Error RefusedOption(const std::string& word) {
     return Error{"option '" + word + "' needs a value, as in --" + o.name +
                  (optopt == kSeparator                                 ? "=,"
                   : optopt == kMaxLineBytes || optopt == kMaxFileBytes ? "=16777216"
+                  : optopt == kThreads                                 ? "=4"
+                  : optopt == kShard                                   ? "=1/4"
                                                                        : "=FILE")};
   }
   return Error{"unknown option '" + word + "'; valid options: " + kValidOptions};
@@ -107,6 +116,29 @@ Done Take(int c, const char* value, Options& o, bool& max_line_bytes_given, bool
     case kSaveDesign: return SetPath(o.save_design, "--save-design", value);
     case kLibrary: return SetPath(o.library, "--library", value);
     case kProfile: return SetPath(o.profile, "--profile", value);
+    case kThreads: {
+      const std::optional<std::size_t> n = ByteCount(value);
+      if (!n || *n > kMaxThreads) {
+        return Error{std::string("bad thread count '") + value + "': give a number from 1 to " +
+                     std::to_string(kMaxThreads) + ", as in --threads=4"};
+      }
+      o.threads = static_cast<unsigned>(*n);
+      return Done();
+    }
+    case kShard: {
+      const std::string text = value;
+      const std::size_t slash = text.find('/');
+      const std::optional<std::size_t> k = slash == std::string::npos ? std::nullopt : ByteCount(text.substr(0, slash));
+      const std::optional<std::size_t> n =
+          slash == std::string::npos ? std::nullopt : ByteCount(text.substr(slash + 1));
+      if (!k || !n || *k > *n) {
+        return Error{"bad shard '" + text + "': give K/N with 1 <= K <= N, as in --shard=1/4"};
+      }
+      o.shard_k = *k;
+      o.shard_n = *n;
+      return Done();
+    }
+    case kMergeFronts: o.merge_fronts = true; return Done();
     default: return Error{"unknown option"};
   }
 }
@@ -135,11 +167,29 @@ Result<Options> ParseOptions(int argc, char** argv, char locale_separator) {
   if (max_line_bytes_given && !o.jsonl) {
     return Error{"--max-line-bytes limits the lines that --jsonl reads: give it with --jsonl"};
   }
-  if (max_file_bytes_given && !o.design && !o.profile && !o.library) {
+  if (max_file_bytes_given && !o.design && !o.profile && !o.library && !o.merge_fronts) {
     return Error{
         "--max-file-bytes limits the files that --design, --profile and --library read: give it with one of them"};
   }
   for (int i = optind; i < argc; ++i) o.words.emplace_back(argv[i]);
+  if (!o.merge_fronts && !o.words.empty() && o.words.back() == "explore") {
+    o.explore = true;
+    o.words.pop_back();
+  }
+  if (!o.merge_fronts && std::find(o.words.begin(), o.words.end(), "explore") != o.words.end()) {
+    return Error{"explore is the last word: the words before it set the specification and the space"};
+  }
+  const bool shard_given = o.shard_n != 1;
+  if ((o.threads || shard_given) && !o.explore && !o.merge_fronts) {
+    return Error{"--threads and --shard share out explore's candidates: give them with the word explore"};
+  }
+  if (o.explore && (o.jsonl || o.save_design)) {
+    return Error{"explore answers with its front: not with --jsonl or --save-design"};
+  }
+  if (o.merge_fronts && (o.jsonl || o.design || o.save_design || o.profile || o.library || shard_given)) {
+    return Error{"--merge-fronts reads explore's answers, the files after it: no other input"};
+  }
+  if (o.merge_fronts && o.words.empty()) return Error{"--merge-fronts needs the answers' files: FILE..."};
   return o;
 }
 
