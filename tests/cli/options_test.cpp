@@ -56,10 +56,11 @@ TEST(Options, MisuseIsNamedInOneMessage) {
       {{"--bogus"},
        "unknown option '--bogus'; valid options: --decimal-separator=C, --profile=FILE, --library=FILE, "
        "--json, --design=FILE, --save-design=FILE, --jsonl, --explain, --max-line-bytes=N, "
-       "--max-file-bytes=N, --help"},
+       "--max-file-bytes=N, --threads=N, --shard=K/N, --merge-fronts, --help"},
       {{"-x"},
        "unknown option '-x'; valid options: --decimal-separator=C, --profile=FILE, --library=FILE, --json, "
-       "--design=FILE, --save-design=FILE, --jsonl, --explain, --max-line-bytes=N, --max-file-bytes=N, --help"},
+       "--design=FILE, --save-design=FILE, --jsonl, --explain, --max-line-bytes=N, --max-file-bytes=N, --threads=N, "
+       "--shard=K/N, --merge-fronts, --help"},
       {{"--json=1"}, "option '--json=1': --json takes no value"},
       {{"--design"}, "option '--design' needs a value, as in --design=FILE"},
       {{"design", "--decimal-separator"}, "option '--decimal-separator' needs a value, as in --decimal-separator=,"},
@@ -87,6 +88,19 @@ TEST(Options, MisuseIsNamedInOneMessage) {
       {{"--max-file-bytes=10"},
        "--max-file-bytes limits the files that --design, --profile and --library read: give "
        "it with one of them"},
+      // explore's options.
+      {{"--threads=0", "explore"}, "bad thread count '0': give a number from 1 to 1024, as in --threads=4"},
+      {{"--threads=1025", "explore"}, "bad thread count '1025': give a number from 1 to 1024, as in --threads=4"},
+      {{"--shard=3/2", "explore"}, "bad shard '3/2': give K/N with 1 <= K <= N, as in --shard=1/4"},
+      {{"--shard=1", "explore"}, "bad shard '1': give K/N with 1 <= K <= N, as in --shard=1/4"},
+      {{"--shard"}, "option '--shard' needs a value, as in --shard=1/4"},
+      {{"--threads=2", "design"},
+       "--threads and --shard share out explore's candidates: give them with the word explore"},
+      {{"explore", "design"}, "explore is the last word: the words before it set the specification and the space"},
+      {{"--jsonl", "explore"}, "explore answers with its front: not with --jsonl or --save-design"},
+      {{"--merge-fronts"}, "--merge-fronts needs the answers' files: FILE..."},
+      {{"--merge-fronts", "--design=d", "a"},
+       "--merge-fronts reads explore's answers, the files after it: no other input"},
   };
   for (const auto& c : cases) {
     const Result<Options> parsed = Parse(c.arguments);
