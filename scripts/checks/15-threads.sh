@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # explore's threads under ThreadSanitizer: psr-calc and the application's
 # tests built again with -fsanitize=thread in their own directory, explore's
-# tests run there, and psr-calc's explore on the defaults and on a 12 V 1 A
+# tests run there (but the property test that explores each candidate alone,
+# on one thread, for minutes under TSan), and psr-calc's explore on the defaults and on a 12 V 1 A
 # supply on eight threads, whose bytes must be one thread's. Any report of
 # a data race is fatal. Only the two targets are built, to keep the check
 # short ($PSR_JOBS build jobs, every core by default). Build directory:
@@ -28,7 +29,7 @@ fail() {
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" -DPSR_BUILD_BENCH=OFF
 } >"$log" 2>&1 || fail "configure"
 cmake --build "$build" -j"${PSR_JOBS:-$(nproc)}" --target psr-calc psr_app_test >>"$log" 2>&1 || fail "build"
-"$build/bin/psr_app_test" --gtest_filter='Explore*' >>"$log" 2>&1 || fail "explore's tests"
+"$build/bin/psr_app_test" --gtest_filter='Explore*:-ExploreProperties.OnSeeded*' >>"$log" 2>&1 || fail "explore's tests"
 for spec in "" "Vo=12 Io=1"; do
   # shellcheck disable=SC2086 # the specification's words, split on purpose
   "$build/bin/psr-calc" --json --threads=8 $spec explore >"$build/threads8.jsonl" 2>>"$log" || fail "explore '$spec'"
