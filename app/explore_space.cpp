@@ -66,6 +66,12 @@ Result<ExploreSpace> SpaceOf(const magnetics::BuildParameters& b, const signoff:
     return Error{"explore_f_khz: no frequency of " + b.explore_f_khz + " lies at or below f_max_khz " +
                  FloatToStr(f_max_khz, format)};
   }
+  // Each factor is at most the library's entries or a range's 1000 values.
+  if (space.Count() > kMaxCandidates) {
+    return Error{"the space holds " + std::to_string(space.Count()) + " candidates, more than " +
+                 std::to_string(kMaxCandidates) +
+                 ": narrow explore_cores, explore_materials, explore_vor_v or explore_f_khz"};
+  }
   return space;
 }
 

@@ -18,6 +18,10 @@
 
 namespace psr::app {
 
+// The most candidates a space may hold: some seventeen minutes of one core
+// at a millisecond each, and a shard's slots a few tens of megabytes.
+inline constexpr std::size_t kMaxCandidates = 1'000'000;
+
 struct Candidate {
   std::size_t number;  // from 1
   const magnetics::Core* core;
@@ -39,7 +43,7 @@ struct ExploreSpace {
 
 // The space of the build parameters' explore settings on the library, or
 // why there is none: a name the library does not hold, no frequency at or
-// below f_max_khz.
+// below f_max_khz, more than kMaxCandidates candidates.
 Result<ExploreSpace> SpaceOf(const magnetics::BuildParameters& b, const signoff::Parameters& p,
                              const magnetics::PartsLibrary& library, NumberFormat format);
 

@@ -85,6 +85,15 @@ TEST(ExploreSpace, ANameTheLibraryLacksOrNoFrequencyBelowTheLimitIsRefused) {
   b.explore_f_khz = "110:130:10";
   EXPECT_EQ(ErrorOf(SpaceOf(b, {}, BuiltInPartsLibrary(), kPoint))->message,
             "explore_f_khz: no frequency of 110:130:10 lies at or below f_max_khz 100");
+  b = {};
+  b.explore_vor_v = "1:1000:1";
+  b.explore_f_khz = "1:100:1";
+  EXPECT_EQ(
+      ErrorOf(SpaceOf(b, {}, BuiltInPartsLibrary(), kPoint))->message,
+      "the space holds " +
+          std::to_string(1000 * 100 * BuiltInPartsLibrary().cores.size() * BuiltInPartsLibrary().materials.size()) +
+          " candidates, more than 1000000: narrow explore_cores, explore_materials, explore_vor_v or "
+          "explore_f_khz");
 }
 
 TEST(ExploreSpace, ShardsCoverTheCandidatesOnceInOrder) {
