@@ -12,11 +12,12 @@ import json, sys
 runs = {b["name"]: b for b in json.load(sys.stdin)["benchmarks"]}
 line = runs["BM_OneLinePerCandidate"]["items_per_second"]
 one = runs["BM_ExploreDefaults/1/real_time"]
-print(f"default space: {one[\"real_time\"]:.0f} ms on 1 thread, {1000 / one[\"items_per_second\"]:.3f} ms a candidate")
-print(f"a candidate against a --jsonl line of design snap build check: {line / one[\"items_per_second\"]:.2f} x")
+rate = one["items_per_second"]
+print("default space: %.0f ms on 1 thread, %.3f ms a candidate" % (one["real_time"], 1000 / rate))
+print("a candidate against a --jsonl line of design snap build check: %.2f x" % (line / rate))
 for name, run in runs.items():
     if name.startswith("BM_ExploreDefaults/"):
         n = int(name.split("/")[1])
-        speed_up = run["items_per_second"] / one["items_per_second"]
-        print(f"{n:3d} threads: {run[\"real_time\"]:7.0f} ms, speed-up {speed_up:5.2f}, {speed_up / n:.2f} x N")
+        speed_up = run["items_per_second"] / rate
+        print("%3d threads: %7.0f ms, speed-up %5.2f, %.2f x N" % (n, run["real_time"], speed_up, speed_up / n))
 '
