@@ -75,7 +75,7 @@ std::variant<Trial, Untried> TryCore(const FieldSet& fields, const signoff::Para
   return t;
 }
 
-// What the specification says of every core's copper (CanHoldAtAll), or
+// What the supply says of every core's copper (CanHoldAtAll), or
 // nothing when a figure it takes is not there: Vo Io at the lowest CC point
 // the cc_point check keeps, the design frequency raised by the most that
 // rounding the inductance to lp_digits can raise it, the flux limit.

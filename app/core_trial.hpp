@@ -58,7 +58,7 @@ std::variant<Trial, Untried> TryCore(const FieldSet& fields, const signoff::Para
                                      const magnetics::Core& core, const magnetics::Material& material,
                                      std::optional<double> typed_ae);
 
-// What the specification says of every core's copper (CanHoldAtAll), or
+// What the supply says of every core's copper (CanHoldAtAll), or
 // nothing when a figure it takes is not there.
 std::optional<magnetics::SpecificationDemand> DemandOf(const FieldSet& fields, const signoff::Parameters& p);
 

@@ -55,8 +55,8 @@ std::size_t PrunedAt(UntriedAt at) {
   return 4;
 }
 
-// 1. The specification at the candidate's Vor and f, on the core's Ae.
-// 2. The area product on the specification alone, before any design.
+// 1. The supply at the candidate's Vor and f, on the core's Ae.
+// 2. The area product on the supply alone, before any design.
 // 3. The trial core=auto makes on the core, with the grade's flux limit.
 Tried TryCandidate(const Setup& s, const Candidate& c) {
   const NumberFormat format = s.fields.Format();

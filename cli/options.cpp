@@ -177,7 +177,7 @@ Result<Options> ParseOptions(int argc, char** argv, char locale_separator) {
     o.words.pop_back();
   }
   if (!o.merge_fronts && std::find(o.words.begin(), o.words.end(), "explore") != o.words.end()) {
-    return Error{"explore is the last word: the words before it set the specification and the space"};
+    return Error{"explore is the last word: the words before it set the supply and the space"};
   }
   const bool shard_given = o.shard_n != 1;
   if ((o.threads || shard_given) && !o.explore && !o.merge_fronts) {

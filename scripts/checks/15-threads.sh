@@ -30,11 +30,11 @@ fail() {
 } >"$log" 2>&1 || fail "configure"
 cmake --build "$build" -j"${PSR_JOBS:-$(nproc)}" --target psr-calc psr_app_test >>"$log" 2>&1 || fail "build"
 "$build/bin/psr_app_test" --gtest_filter='Explore*:-ExploreProperties.OnSeeded*' >>"$log" 2>&1 || fail "explore's tests"
-for spec in "" "Vo=12 Io=1"; do
-  # shellcheck disable=SC2086 # the specification's words, split on purpose
-  "$build/bin/psr-calc" --json --threads=8 $spec explore >"$build/threads8.jsonl" 2>>"$log" || fail "explore '$spec'"
+for supply in "" "Vo=12 Io=1"; do
+  # shellcheck disable=SC2086 # the supply's words, split on purpose
+  "$build/bin/psr-calc" --json --threads=8 $supply explore >"$build/threads8.jsonl" 2>>"$log" || fail "explore '$supply'"
   # shellcheck disable=SC2086
-  "$build/bin/psr-calc" --json --threads=1 $spec explore >"$build/threads1.jsonl" 2>>"$log" || fail "explore '$spec'"
-  cmp -s "$build/threads1.jsonl" "$build/threads8.jsonl" || fail "explore '$spec' on 8 threads differs from 1"
+  "$build/bin/psr-calc" --json --threads=1 $supply explore >"$build/threads1.jsonl" 2>>"$log" || fail "explore '$supply'"
+  cmp -s "$build/threads1.jsonl" "$build/threads8.jsonl" || fail "explore '$supply' on 8 threads differs from 1"
 done
 echo "15-threads: TSan: explore's tests and psr-calc explore on 8 threads, no race ($((SECONDS - started)) s)"

@@ -1,6 +1,6 @@
 // explore: the space's numbering and shards, the front's choice on a small
 // table of standings, the merge's refusals, and on seeded random
-// specifications the properties the answer keeps: no member dominated, every
+// supplies the properties the answer keeps: no member dominated, every
 // other passing candidate dominated by a member (each candidate explored as
 // a shard of its own), each member's words giving its figures again, the
 // same bytes from one thread, four and merged shards, and core=auto's core
@@ -26,9 +26,9 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr NumberFormat kPoint{'.'};
-constexpr std::uint64_t kSeed = 30;     // the specifications' draw
-constexpr int kSpecifications = 3;      // drawn, each explored as a whole and candidate by candidate
-constexpr std::size_t kReproduced = 4;  // members whose words are run again, per specification
+constexpr std::uint64_t kSeed = 30;     // the supplies' draw
+constexpr int kSupplies = 3;            // drawn, each explored as a whole and candidate by candidate
+constexpr std::size_t kReproduced = 4;  // members whose words are run again, per supply
 
 std::vector<Action> Actions(const std::vector<std::string>& words) {
   std::vector<Action> actions;
@@ -161,7 +161,7 @@ TEST(ExploreMerge, ShardsThatOverlapLeaveAGapOrComeFromAnotherSpaceAreRefused) {
 
 // A supply drawn from the seed, on a small space: three Vor, three f, every
 // core and grade, a short Monte Carlo run.
-std::vector<std::string> DrawnSpecification(std::mt19937_64& random) {
+std::vector<std::string> DrawnSupply(std::mt19937_64& random) {
   const double vo = 5 + static_cast<double>(random() % 16);
   const double io = 0.3 + static_cast<double>(random() % 16) / 10;
   return {"Vo=" + FloatToStr(vo, kPoint), "Io=" + FloatToStr(io, kPoint), "mc_samples=500", "explore_vor_v=60:100:20",
@@ -193,11 +193,11 @@ void ExpectWordsGiveTheFigures(const Json& member) {
   for (const signoff::CheckResult& c : *r.check) EXPECT_NE(c.verdict, signoff::Verdict::Fail) << CheckName(c.id);
 }
 
-TEST(ExploreProperties, OnSeededSpecificationsTheFrontHoldsAndIsTheSameHoweverSplit) {
+TEST(ExploreProperties, OnSeededSuppliesTheFrontHoldsAndIsTheSameHoweverSplit) {
   std::mt19937_64 random(kSeed);
   std::size_t members_seen = 0;
-  for (int n = 0; n < kSpecifications; ++n) {
-    const std::vector<std::string> words = DrawnSpecification(random);
+  for (int n = 0; n < kSupplies; ++n) {
+    const std::vector<std::string> words = DrawnSupply(random);
     SCOPED_TRACE(words[0] + " " + words[1]);
     const Result<ExploreAnswer> whole = Explored(words, 1);
     ASSERT_EQ(ErrorOf(whole), nullptr);
@@ -247,7 +247,7 @@ TEST(ExploreProperties, OnSeededSpecificationsTheFrontHoldsAndIsTheSameHoweverSp
       if (line.standing.passes && reproduced++ < kReproduced) ExpectWordsGiveTheFigures(Json::parse(line.json));
     }
   }
-  EXPECT_GT(members_seen, 2 * static_cast<std::size_t>(kSpecifications)) << "the drawn supplies have fronts";
+  EXPECT_GT(members_seen, 2 * static_cast<std::size_t>(kSupplies)) << "the drawn supplies have fronts";
 }
 
 // core=auto's core at the Vor and f typed, with the library's first grade,
@@ -256,8 +256,8 @@ TEST(ExploreProperties, TheCoreAutoChoosesIsOnTheFrontOfItsVorAndF) {
   std::mt19937_64 random(kSeed + 1);
   const std::string first = BuiltInPartsLibrary().materials.front().name;
   int agreed = 0;
-  for (int n = 0; n < 2 * kSpecifications; ++n) {
-    std::vector<std::string> words = DrawnSpecification(random);
+  for (int n = 0; n < 2 * kSupplies; ++n) {
+    std::vector<std::string> words = DrawnSupply(random);
     words.resize(2);
     MemoryFieldSet fields(kPoint);
     std::vector<std::string> built = words;
@@ -279,7 +279,7 @@ TEST(ExploreProperties, TheCoreAutoChoosesIsOnTheFrontOfItsVorAndF) {
     EXPECT_NE(std::find(cores.begin(), cores.end(), report.core->name), cores.end())
         << words[0] << " " << words[1] << ": " << report.core->name;
   }
-  EXPECT_GT(agreed, 0) << "no drawn specification passes at the default Vor and f";
+  EXPECT_GT(agreed, 0) << "no drawn supply passes at the default Vor and f";
 }
 
 }  // namespace

@@ -10,18 +10,18 @@ calc=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 command -v parallel >/dev/null || { echo "GNU parallel is missing: scripts/build.sh installs it" >&2; exit 1; }
-for spec in "" "Vo=12 Io=1"; do
-  # shellcheck disable=SC2086 # the specification's words, split on purpose
-  "$calc" --json --threads=4 $spec explore >"$work/one.jsonl" 2>/dev/null
-  # shellcheck disable=SC2016 # {} is parallel's, $spec the shell's
-  parallel --will-cite -j4 "$calc --json --threads=2 --shard={}/4 $spec explore >$work/shard{}.jsonl 2>/dev/null" ::: 1 2 3 4
+for supply in "" "Vo=12 Io=1"; do
+  # shellcheck disable=SC2086 # the supply's words, split on purpose
+  "$calc" --json --threads=4 $supply explore >"$work/one.jsonl" 2>/dev/null
+  # shellcheck disable=SC2016 # {} is parallel's, $supply the shell's
+  parallel --will-cite -j4 "$calc --json --threads=2 --shard={}/4 $supply explore >$work/shard{}.jsonl 2>/dev/null" ::: 1 2 3 4
   "$calc" --json --merge-fronts "$work"/shard{1,2,3,4}.jsonl >"$work/merged.jsonl"
   if ! cmp -s "$work/one.jsonl" "$work/merged.jsonl"; then
-    echo "explore '$spec': four shards merged differ from one run" >&2
+    echo "explore '$supply': four shards merged differ from one run" >&2
     diff "$work/one.jsonl" "$work/merged.jsonl" | head -20 >&2
     exit 1
   fi
-  [ "$(wc -l <"$work/one.jsonl")" -gt 1 ] || { echo "explore '$spec': no member" >&2; exit 1; }
+  [ "$(wc -l <"$work/one.jsonl")" -gt 1 ] || { echo "explore '$supply': no member" >&2; exit 1; }
   # The first members' words, each in one call, give their figures.
   python3 - "$calc" "$work/one.jsonl" <<'PY'
 import json, subprocess, sys

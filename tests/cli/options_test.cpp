@@ -96,7 +96,7 @@ TEST(Options, MisuseIsNamedInOneMessage) {
       {{"--shard"}, "option '--shard' needs a value, as in --shard=1/4"},
       {{"--threads=2", "design"},
        "--threads and --shard share out explore's candidates: give them with the word explore"},
-      {{"explore", "design"}, "explore is the last word: the words before it set the specification and the space"},
+      {{"explore", "design"}, "explore is the last word: the words before it set the supply and the space"},
       {{"--jsonl", "explore"}, "explore answers with its front: not with --jsonl or --save-design"},
       {{"--merge-fronts"}, "--merge-fronts needs the answers' files: FILE..."},
       {{"--merge-fronts", "--design=d", "a"},
