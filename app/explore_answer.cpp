@@ -196,7 +196,7 @@ std::string SummarySentence(const ExploreAnswer& answer) {
                          " of " + std::to_string(s.candidates) + ": pruned " + pruned + "; built " +
                          std::to_string(s.built) + ", passed " + std::to_string(s.passed) + ", front " +
                          std::to_string(front);
-  if (front == 0) sentence += "; none passes, the best failing shown";
+  if (front == 0) sentence += answer.lines.empty() ? "; none passes" : "; none passes, the best failing shown";
   return sentence + "\n";
 }
 

@@ -156,6 +156,23 @@ compare "build with commas" /dev/null --decimal-separator=, Io=2,4 Vf=0,1 Vthoc=
   zLp=1,4 zRs=1,1 design snap j_a_mm2=4,5 tape_mm=0,06 build check
 compare "build on a user's library" /dev/null --json --library=tests/data/user_parts_library.json design snap \
   core=user-EE19 material=user-grade build check
+# explore: the front's answer on both machines, its time on standard error
+# left out, on threads and on a separator of its own.
+compare_answer() {
+  local name=$1
+  shift
+  local native arm
+  native=$(LC_ALL=C "$native_calc" "$@" 2>/dev/null </dev/null; echo "exit $?")
+  arm=$(LC_ALL=C "${qemu[@]}" "$calc.aarch64" "$@" 2>/dev/null </dev/null; echo "exit $?")
+  if [ "$native" != "$arm" ]; then
+    diff <(printf '%s\n' "$native") <(printf '%s\n' "$arm") | head -n 20 >>"$log"
+    fail "psr-calc $name differs between x86-64 and aarch64"
+  fi
+  compared=$((compared + $(printf '%s\n' "$native" | wc -l)))
+}
+compare_answer "explore, JSON, 12 V 1 A" --json --threads=4 Vo=12 Io=1 explore_vor_v=70:90:10 explore
+compare_answer "explore with commas, plain" --decimal-separator=, --threads=4 Io=2,4 Vf=0,1 Vthoc=0,75 Vref=4,05 \
+  Vocc=0,15 explore_f_khz=40:100:20 explore_vor_v=62,5:87,5:12,5 explore
 # The transformer build: every core, both grades and several parameter sets,
 # printed as number texts by a test program built for both machines.
 native_dump=$(dirname "$native_calc")/psr_magnetics_dump
