@@ -61,8 +61,9 @@ Result<Reports> RunWords(FieldSet& fields, const std::vector<Action>& actions, c
     if (!KeepsItsText(given)) continue;
     // A profile writes its numbers with '.'; they stand in the fields' format.
     SetSetting word = given;
-    const RuleKind kind = KindOf(SettingOf(given.key).setting->rule);
-    if (kind == RuleKind::Number || kind == RuleKind::Whole) {
+    const Rule rule = SettingOf(given.key).setting->rule;
+    const RuleKind kind = KindOf(rule);
+    if (kind == RuleKind::Number || kind == RuleKind::Whole || rule == Rule::Range) {
       word.text = WithSeparator(given.text, NumberFormat{}, fields.Format());
     }
     reports.setting_words.push_back(std::move(word));

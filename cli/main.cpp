@@ -11,6 +11,7 @@
 
 #include "answer_json.hpp"
 #include "design_file.hpp"
+#include "explore_command.hpp"
 #include "fd_streams.hpp"
 #include "files.hpp"
 #include "json_lines.hpp"
@@ -37,6 +38,9 @@ constexpr const char* kUsage =
     "                [--max-file-bytes=N] [WORD...]\n"
     "       psr-calc [--decimal-separator=C] [--profile=FILE] [--library=FILE] [--explain]\n"
     "                [--answer=full|summary] [--max-line-bytes=N] --jsonl\n"
+    "       psr-calc [--profile=FILE] [--library=FILE] [--design=FILE] [--json] [--threads=N]\n"
+    "                [--shard=K/N] [WORD...] explore\n"
+    "       psr-calc [--json] --merge-fronts FILE...\n"
     "\n"
     "Starts from the default field texts and applies the words left to right:\n"
     "  NAME=TEXT   sets the text of the field NAME (case-sensitive)\n"
@@ -59,6 +63,11 @@ constexpr const char* kUsage =
     "  core_loss   the loss density of the grade loss_material at the point of\n"
     "              the loss_ parameters, by its measured tables or Steinmetz\n"
     "  name=TEXT   sets a sign-off or build parameter (listed below)\n"
+    "  explore     (the last word) designs, snaps, builds and checks every\n"
+    "              candidate of explore_cores, explore_materials, explore_vor_v\n"
+    "              and explore_f_khz with core= that core, and answers the front\n"
+    "              of what passes in loss, core volume and temperature rise\n"
+    "              (with --json one JSON line per member, then a summary line)\n"
     "Then prints the 46 fields in table order, one NAME=TEXT line each, and a\n"
     "section for each sign-off report; in a\n"
     "text, backslash and control characters are written as \\\\, \\n, \\r, \\t\n"
@@ -111,6 +120,11 @@ constexpr const char* kUsage =
     "  --max-file-bytes=N     refuse a design file, MAS file, profile or parts\n"
     "                         library that is longer (default 16777216, at most\n"
     "                         268435456)\n"
+    "  --threads=N            explore's threads (default: every core); the answer\n"
+    "                         is the same for any number\n"
+    "  --shard=K/N            explore the K-th of N contiguous ranges of candidates\n"
+    "  --merge-fronts         merge the --json answers of explore in the files\n"
+    "                         given as words into the answer of one run\n"
     "  --help                 print this help\n"
     "\n"
     "--design, --profile, --library, --mas, --save-design and --save-mas may each\n"
@@ -173,6 +187,7 @@ psr::Result<Start> ReadStart(const psr::cli::Options& o, std::optional<psr::magn
     psr::Done added = psr::cli::AddDesignActions(*o.design, o.max_file_bytes, o.format, start.actions);
     if (psr::Error* error = ErrorOf(added)) return std::move(*error);
   }
+  if (o.merge_fronts) return start;  // the words are the answers' files
   if (o.mas) {
     const psr::magnetics::PartsLibrary& parts =
         start.parameters.library ? *start.parameters.library : psr::app::BuiltInPartsLibrary();
@@ -260,6 +275,13 @@ int Run(const psr::cli::Options& o) {
   std::ostream out(&out_buffer);
   if (o.help) {
     out << kUsage << psr::cli::ParameterHelp();
+    return Finish(out, out_buffer);
+  }
+  if (o.explore || o.merge_fronts) {
+    const psr::Result<std::string> text =
+        o.explore ? psr::cli::ExploreText(o, start.parameters, start.actions) : psr::cli::MergedFrontsText(o);
+    if (const psr::Error* error = ErrorOf(text)) return UsageError(error->message);
+    out << ValueOf(text);
     return Finish(out, out_buffer);
   }
   if (!o.jsonl) return Answer(o, start, out, out_buffer);

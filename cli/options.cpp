@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <charconv>
 
 namespace psr::cli {
@@ -21,7 +22,10 @@ enum OptionId {
   kLibrary,
   kMas,
   kSaveMas,
-  kAnswer
+  kAnswer,
+  kThreads,
+  kShard,
+  kMergeFronts
 };
 
 constexpr option kOptions[] = {
@@ -39,12 +43,16 @@ constexpr option kOptions[] = {
     {"mas", required_argument, nullptr, kMas},
     {"save-mas", required_argument, nullptr, kSaveMas},
     {"answer", required_argument, nullptr, kAnswer},
+    {"threads", required_argument, nullptr, kThreads},
+    {"shard", required_argument, nullptr, kShard},
+    {"merge-fronts", no_argument, nullptr, kMergeFronts},
     {nullptr, 0, nullptr, 0},
 };
 
 constexpr const char* kValidOptions =
     "--decimal-separator=C, --profile=FILE, --library=FILE, --json, --design=FILE, --save-design=FILE, --mas=FILE, "
-    "--save-mas=FILE, --jsonl, --explain, --answer=full|summary, --max-line-bytes=N, --max-file-bytes=N, --help";
+    "--save-mas=FILE, --jsonl, --explain, --answer=full|summary, --max-line-bytes=N, --max-file-bytes=N, "
+    "--threads=N, --shard=K/N, --merge-fronts, --help";
 
 std::optional<std::size_t> ByteCount(const std::string& value) {
   std::size_t count = 0;
@@ -64,6 +72,8 @@ Error RefusedOption(const std::string& word) {
                  (optopt == kSeparator                                 ? "=,"
                   : optopt == kMaxLineBytes || optopt == kMaxFileBytes ? "=16777216"
                   : optopt == kAnswer                                  ? "=summary"
+                  : optopt == kThreads                                 ? "=4"
+                  : optopt == kShard                                   ? "=1/4"
                                                                        : "=FILE")};
   }
   return Error{"unknown option '" + word + "'; valid options: " + kValidOptions};
@@ -124,6 +134,29 @@ Done Take(int c, const char* value, Options& o, bool& max_line_bytes_given, bool
     case kMas: return SetPath(o.mas, "--mas", value);
     case kSaveMas: return SetPath(o.save_mas, "--save-mas", value);
     case kProfile: return SetPath(o.profile, "--profile", value);
+    case kThreads: {
+      const std::optional<std::size_t> n = ByteCount(value);
+      if (!n || *n > kMaxThreads) {
+        return Error{std::string("bad thread count '") + value + "': give a number from 1 to " +
+                     std::to_string(kMaxThreads) + ", as in --threads=4"};
+      }
+      o.threads = static_cast<unsigned>(*n);
+      return Done();
+    }
+    case kShard: {
+      const std::string text = value;
+      const std::size_t slash = text.find('/');
+      const std::optional<std::size_t> k = slash == std::string::npos ? std::nullopt : ByteCount(text.substr(0, slash));
+      const std::optional<std::size_t> n =
+          slash == std::string::npos ? std::nullopt : ByteCount(text.substr(slash + 1));
+      if (!k || !n || *k > *n) {
+        return Error{"bad shard '" + text + "': give K/N with 1 <= K <= N, as in --shard=1/4"};
+      }
+      o.shard_k = *k;
+      o.shard_n = *n;
+      return Done();
+    }
+    case kMergeFronts: o.merge_fronts = true; return Done();
     default: return Error{"unknown option"};
   }
 }
@@ -152,12 +185,30 @@ Result<Options> ParseOptions(int argc, char** argv, char locale_separator) {
   if (max_line_bytes_given && !o.jsonl) {
     return Error{"--max-line-bytes limits the lines that --jsonl reads: give it with --jsonl"};
   }
-  if (max_file_bytes_given && !o.design && !o.profile && !o.library && !o.mas) {
+  if (max_file_bytes_given && !o.design && !o.profile && !o.library && !o.mas && !o.merge_fronts) {
     return Error{
         "--max-file-bytes limits the files that --design, --profile, --library and --mas read: give it with one of "
         "them"};
   }
   for (int i = optind; i < argc; ++i) o.words.emplace_back(argv[i]);
+  if (!o.merge_fronts && !o.words.empty() && o.words.back() == "explore") {
+    o.explore = true;
+    o.words.pop_back();
+  }
+  if (!o.merge_fronts && std::find(o.words.begin(), o.words.end(), "explore") != o.words.end()) {
+    return Error{"explore is the last word: the words before it set the supply and the space"};
+  }
+  const bool shard_given = o.shard_n != 1;
+  if ((o.threads || shard_given) && !o.explore && !o.merge_fronts) {
+    return Error{"--threads and --shard share out explore's candidates: give them with the word explore"};
+  }
+  if (o.explore && (o.jsonl || o.save_design)) {
+    return Error{"explore answers with its front: not with --jsonl or --save-design"};
+  }
+  if (o.merge_fronts && (o.jsonl || o.design || o.save_design || o.profile || o.library || shard_given)) {
+    return Error{"--merge-fronts reads explore's answers, the files after it: no other input"};
+  }
+  if (o.merge_fronts && o.words.empty()) return Error{"--merge-fronts needs the answers' files: FILE..."};
   return o;
 }
 

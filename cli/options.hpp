@@ -33,7 +33,16 @@ struct Options {
   std::optional<std::string> mas;
   std::optional<std::string> save_mas;
   std::vector<std::string> words;  // in the order given, wherever they stood among the options
+  // explore: the last word, taken off words; its threads and shard.
+  bool explore = false;
+  std::optional<unsigned> threads;  // nothing: every core of the machine
+  std::size_t shard_k = 1;
+  std::size_t shard_n = 1;
+  // --merge-fronts: the words are the answers' files.
+  bool merge_fronts = false;
 };
+
+inline constexpr unsigned kMaxThreads = 1024;
 
 // The options of argv (argv[0] the program) with locale_separator as the
 // default separator, or the usage error's message: an unknown or misused

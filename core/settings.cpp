@@ -122,18 +122,79 @@ std::optional<std::string_view> Breaks(Rule rule, double x) {
       if (!(IsWhole(x) && x >= 1 && x <= kMaxCount)) return "must be a whole number from 1 to 1000";
       break;
     case Rule::PartName:
-    case Rule::Choice: break;
+    case Rule::Choice:
+    case Rule::NameList:
+    case Rule::Range: break;
   }
   return std::nullopt;
+}
+
+bool HasControlCharacter(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
+  }
+  return false;
+}
+
+// The parts of the text between the separator, empty ones included.
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find(separator, start);
+    parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos) return parts;
+    start = end + 1;
+  }
+}
+
+// Why the text is no list of names: all, or names of NotAName's form
+// separated by commas, the whole at most kMaxListBytes long.
+std::optional<std::string> NotAList(std::string_view text) {
+  if (text.empty()) return "an empty list";
+  if (text.size() > kMaxListBytes) return "a list longer than 4096 bytes";
+  if (HasControlCharacter(text)) return "a list with a control character";
+  if (text == kAllNames) return std::nullopt;
+  for (const std::string_view name : Split(text, ',')) {
+    if (name.empty()) return Quoted(text) + " holds an empty name";
+    if (name.size() > kMaxNameBytes) return Quoted(text) + " holds a name longer than 64 bytes";
+  }
+  return std::nullopt;
+}
+
+// A range's three numbers and how many values it holds, or why not.
+struct RangeNumbers {
+  double from, to, step;
+  std::size_t count;
+};
+Result<RangeNumbers> ReadRange(std::string_view text, NumberFormat format) {
+  const std::vector<std::string_view> parts = Split(text, ':');
+  const std::string form = Quoted(text) + " is not from:to:step";
+  if (parts.size() != 3) return Error{form};
+  std::array<double, 3> x{};
+  for (std::size_t k = 0; k < 3; ++k) {
+    const std::optional<Extended> read = ParseDecimal(parts[k], format);
+    unsigned flags = 0;
+    if (read) x[k] = ExtToDouble(*read, flags);
+    if (!read || (flags & kExtOverflow)) {
+      return Error{form + ", three numbers with the decimal separator '" + format.decimal_separator + "'"};
+    }
+  }
+  const auto [from, to, step] = x;
+  if (!(from > 0)) return Error{Quoted(text) + " must start above 0"};
+  if (!(to >= from)) return Error{Quoted(text) + " must not end below its start"};
+  if (!(step > 0)) return Error{Quoted(text) + " must have a step greater than 0"};
+  // The steps that fit, less a rounding's slack (0.3:0.9:0.1 holds 0.9).
+  constexpr double kSlack = 1e-9;
+  const double steps = std::floor((to - from) / step + kSlack);
+  if (!(steps < static_cast<double>(kMaxRangeValues))) return Error{Quoted(text) + " holds more than 1000 values"};
+  return RangeNumbers{from, to, step, static_cast<std::size_t>(steps) + 1};
 }
 
 // Why the text is no name: empty, too long, or with a control character.
 std::optional<std::string_view> NotAName(std::string_view text) {
   if (text.empty()) return "an empty name";
   if (text.size() > kMaxNameBytes) return "a name longer than 64 bytes";
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return "a name with a control character";
-  }
+  if (HasControlCharacter(text)) return "a name with a control character";
   return std::nullopt;
 }
 
@@ -183,6 +244,15 @@ Result<Value> ReadSetting(const Setting& setting, std::string_view text, NumberF
     case RuleKind::Choice:
       if (WordIndex(setting, text) < 0) return Error{Quoted(text) + " " + ChoiceReason(setting)};
       return Value{std::string(text)};
+    case RuleKind::Text:
+      if (setting.rule == Rule::NameList) {
+        if (const std::optional<std::string> reason = NotAList(text)) return Error{*reason};
+        return Value{std::string(text)};
+      } else {
+        Result<RangeNumbers> range = ReadRange(text, format);
+        if (Error* error = ErrorOf(range)) return std::move(*error);
+        return Value{std::string(text)};
+      }
     case RuleKind::Number:
     case RuleKind::Whole:
       if (WordIndex(setting, text) >= 0) return Value{std::string(text)};
@@ -196,6 +266,8 @@ Result<Value> ReadSetting(const Setting& setting, double number, NumberFormat fo
   switch (KindOf(setting.rule)) {
     case RuleKind::Name: return Error{quoted + " is a number, not a name"};
     case RuleKind::Choice: return Error{quoted + " " + ChoiceReason(setting)};
+    case RuleKind::Text:
+      return Error{quoted + " is a number, not " + (setting.rule == Rule::Range ? "from:to:step" : "a list")};
     case RuleKind::Number:
     case RuleKind::Whole: break;
   }
@@ -203,6 +275,22 @@ Result<Value> ReadSetting(const Setting& setting, double number, NumberFormat fo
     return Error{quoted + " " + std::string(*reason)};
   }
   return Value{number};
+}
+
+std::vector<std::string> ListedNames(std::string_view text) {
+  std::vector<std::string> names;
+  if (text == kAllNames) return names;
+  for (const std::string_view name : Split(text, ',')) names.emplace_back(name);
+  return names;
+}
+
+std::vector<double> RangeValues(std::string_view text, NumberFormat format) {
+  const Result<RangeNumbers> range = ReadRange(text, format);
+  std::vector<double> values;
+  if (ErrorOf(range)) return values;
+  const RangeNumbers& r = ValueOf(range);
+  for (std::size_t k = 0; k < r.count; ++k) values.push_back(r.from + static_cast<double>(k) * r.step);
+  return values;
 }
 
 std::string WriteSetting(const Setting& setting, const Value& value, NumberFormat format) {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "number_format.hpp"
 #include "result.hpp"
@@ -39,6 +40,8 @@ enum class Rule : std::uint8_t {
   Count,         // a whole number in 1 ... 1000
   PartName,      // a name of 1 to kMaxNameBytes bytes without control characters
   Choice,        // one of the row's words
+  NameList,      // all, or names separated by commas, at most kMaxListBytes bytes
+  Range,         // from:to:step, numbers with from > 0, to >= from, step > 0, at most kMaxRangeValues values
 };
 
 // What a rule reads a text as.
@@ -47,6 +50,7 @@ enum class RuleKind : std::uint8_t {
   Whole,   // the text's number when it is exactly a whole number, written back as a plain integer
   Name,    // the text itself
   Choice,  // one of the row's words
+  Text,    // the text itself, of a form its rule reads (a list, a range)
 };
 constexpr RuleKind KindOf(Rule rule) {
   switch (rule) {
@@ -57,11 +61,16 @@ constexpr RuleKind KindOf(Rule rule) {
     case Rule::Count: return RuleKind::Whole;
     case Rule::PartName: return RuleKind::Name;
     case Rule::Choice: return RuleKind::Choice;
+    case Rule::NameList:
+    case Rule::Range: return RuleKind::Text;
     default: return RuleKind::Number;
   }
 }
 
 inline constexpr std::size_t kMaxNameBytes = 64;
+inline constexpr std::size_t kMaxListBytes = 4096;
+inline constexpr std::size_t kMaxRangeValues = 1000;
+inline constexpr std::string_view kAllNames = "all";  // the NameList that names every entry
 
 struct Setting {
   std::string_view name;
@@ -93,6 +102,12 @@ Result<Value> ReadSetting(const Setting& setting, std::string_view text, NumberF
 // A value that is a number already, under the setting's rule; the reason
 // quotes the number in the format.
 Result<Value> ReadSetting(const Setting& setting, double number, NumberFormat format);
+
+// The names a NameList text holds, in its order; none for all.
+std::vector<std::string> ListedNames(std::string_view text);
+// The values from, from + step, ... up to to of a Range text that
+// ReadSetting took in the format; none for any other text.
+std::vector<double> RangeValues(std::string_view text, NumberFormat format);
 
 // The text that ReadSetting reads back as the value: a whole number as its
 // plain integer ("9007199254740991"), any other number with FloatToStr in
@@ -197,6 +212,8 @@ constexpr bool WordsAreWords(const Setting& s) {
 constexpr bool DefaultHasItsForm(const Setting& s) {
   switch (s.rule) {
     case Rule::PartName: return !s.default_text.empty() && s.default_text.size() <= kMaxNameBytes;
+    case Rule::NameList:
+    case Rule::Range: return !s.default_text.empty();
     case Rule::Choice: return WordIndex(s, s.default_text) >= 0;
     default: return table_rows::IsPlainDecimal(s.default_text) || WordIndex(s, s.default_text) >= 0;
   }
@@ -216,7 +233,7 @@ template <typename Row, std::size_t N>
 constexpr bool NumbersAndTheirWords(const std::array<Row, N>& rows) {
   for (const Row& row : rows) {
     const RuleKind kind = KindOf(row.setting.rule);
-    if (kind == RuleKind::Name || kind == RuleKind::Choice) return false;
+    if (kind == RuleKind::Name || kind == RuleKind::Choice || kind == RuleKind::Text) return false;
   }
   return true;
 }

@@ -224,9 +224,11 @@ std::optional<Extended> ParseDecimal(std::string_view text, NumberFormat format)
   return value;
 }
 
-std::string WithSeparator(std::string_view text, NumberFormat from, NumberFormat to) {
+namespace {
+
+// The number text with the separator of from replaced by that of to.
+std::string MovedNumber(std::string_view text, NumberFormat from, NumberFormat to) {
   std::string moved(text);
-  if (from == to || !ParseDecimal(text, from)) return moved;
   // A number text holds its separator at most once.
   if (const std::size_t at = moved.find(from.decimal_separator); at != std::string::npos) {
     moved[at] = to.decimal_separator;
@@ -234,8 +236,38 @@ std::string WithSeparator(std::string_view text, NumberFormat from, NumberFormat
   return moved;
 }
 
+// Whether every part of the text between colons is a number in the
+// format: a range's from:to:step (a setting's), or a number alone.
+bool NumbersBetweenColons(std::string_view text, NumberFormat format) {
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find(':', start);
+    if (!ParseDecimal(text.substr(start, end == std::string_view::npos ? end : end - start), format)) return false;
+    if (end == std::string_view::npos) return true;
+    start = end + 1;
+  }
+}
+
+}  // namespace
+
+std::string WithSeparator(std::string_view text, NumberFormat from, NumberFormat to) {
+  if (from == to) return std::string(text);
+  if (ParseDecimal(text, from)) return MovedNumber(text, from, to);
+  if (from.decimal_separator == ':' || to.decimal_separator == ':' || !NumbersBetweenColons(text, from)) {
+    return std::string(text);
+  }
+  std::string moved;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find(':', start);
+    moved += MovedNumber(text.substr(start, end == std::string_view::npos ? end : end - start), from, to);
+    if (end == std::string_view::npos) return moved;
+    moved += ':';
+    start = end + 1;
+  }
+}
+
 bool ReadsOnlyWith(std::string_view text, NumberFormat from, NumberFormat to) {
-  return from != to && !ParseDecimal(text, from) && ParseDecimal(text, to);
+  if (from == to || from.decimal_separator == ':' || to.decimal_separator == ':') return false;
+  return !NumbersBetweenColons(text, from) && NumbersBetweenColons(text, to);
 }
 
 Extended StrToFloat(std::string_view text, NumberFormat format) {

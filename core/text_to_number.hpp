@@ -20,13 +20,14 @@ inline constexpr int kExponentDigitLimit = 500;
 std::optional<Extended> ParseDecimal(std::string_view text, NumberFormat format);
 
 // The text with the separator of from replaced by that of to when it is a
-// number in from; any other text as it is. Moves a number text between
-// formats.
+// number in from, or numbers in from between colons (a range's
+// from:to:step, when neither separator is a colon); any other text as it
+// is. Moves a number text between formats.
 std::string WithSeparator(std::string_view text, NumberFormat from, NumberFormat to);
 
 // Whether moving the text from the format from to to would change what it
 // means: it is no number in from but would read as one in to ("3,000" from
-// '.' to ','). WithSeparator keeps such a text as it is, so it must not be
+// '.' to ','), or as numbers between colons. WithSeparator keeps such a text as it is, so it must not be
 // moved at all.
 bool ReadsOnlyWith(std::string_view text, NumberFormat from, NumberFormat to);
 

@@ -25,9 +25,10 @@ enum class BuildParam : std::uint8_t {
   tape_mm, tapes_between, leakage_pct, pollution_degree, material_group, temp_ambient_c, temp_rise_max_c,
   rds_on_ohm, coss_pf, vf_bridge_v, ripple_mv, esr_mohm, cout_max_count, aux_ma,
   loss_material, loss_f_khz, loss_duty_rise, loss_duty_fall, loss_bpk_mt, loss_hdc_a_m, loss_temp_c,
+  explore_cores, explore_materials, explore_vor_v, explore_f_khz,
 };
 // clang-format on
-inline constexpr int kBuildParamCount = static_cast<int>(BuildParam::loss_temp_c) + 1;
+inline constexpr int kBuildParamCount = static_cast<int>(BuildParam::explore_f_khz) + 1;
 
 enum class WindingOrder : std::uint8_t { Split, Simple };       // in the order of the words of order
 enum class PollutionDegree : std::uint8_t { One, Two, Three };  // of pollution_degree; MaterialGroup of material_group
@@ -68,6 +69,12 @@ struct BuildParameters {
   double loss_bpk_mt;
   double loss_hdc_a_m;
   double loss_temp_c;
+  // The space the word explore designs over (app/explore_space.hpp): the
+  // texts of a list of names and of two ranges, as their rules took them.
+  std::string explore_cores;
+  std::string explore_materials;
+  std::string explore_vor_v;
+  std::string explore_f_khz;
 
   // Reads the text as ReadSetting does and sets the parameter when it
   // keeps to its rule; otherwise the one-line reason, and nothing changes.
@@ -140,6 +147,10 @@ inline constexpr std::array<BuildParamInfo, kBuildParamCount> kBuildParamTable =
     {BuildParam::loss_bpk_mt, {"loss_bpk_mt", "100", Unit::Millitesla, "core_loss: peak of the AC flux density, half its swing", Rule::Positive}, &BuildParameters::loss_bpk_mt},
     {BuildParam::loss_hdc_a_m, {"loss_hdc_a_m", "15", Unit::AmperePerMetre, "core_loss: DC bias field in the ferrite (MagNet's rows hold small negative ones)", Rule::Signed}, &BuildParameters::loss_hdc_a_m},
     {BuildParam::loss_temp_c, {"loss_temp_c", "70", Unit::DegreeCelsius, "core_loss: temperature of the core", Rule::Temperature}, &BuildParameters::loss_temp_c},
+    {BuildParam::explore_cores, {"explore_cores", "all", Unit::None, "cores explore designs on: all of the parts library, or names separated by commas", Rule::NameList}, &BuildParameters::explore_cores},
+    {BuildParam::explore_materials, {"explore_materials", "all", Unit::None, "ferrite grades explore designs with: all of the parts library, or names separated by commas", Rule::NameList}, &BuildParameters::explore_materials},
+    {BuildParam::explore_vor_v, {"explore_vor_v", "60:100:5", Unit::Volt, "reflected voltages explore designs at, from:to:step", Rule::Range}, &BuildParameters::explore_vor_v},
+    {BuildParam::explore_f_khz, {"explore_f_khz", "40:100:10", Unit::Kilohertz, "switching frequencies explore designs at, from:to:step; those above f_max_khz are left out", Rule::Range}, &BuildParameters::explore_f_khz},
 }};
 // clang-format on
 
@@ -153,6 +164,7 @@ constexpr bool MembersHoldTheirRules() {
     const std::size_t held = row.member.index();
     switch (KindOf(s.rule)) {
       case RuleKind::Name:
+      case RuleKind::Text:
         if (held != 0) return false;
         break;
       case RuleKind::Choice:

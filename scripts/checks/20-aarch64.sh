@@ -170,6 +170,23 @@ compare "a MAS document on the library from MAS" /dev/null --library=data/parts_
   --save-mas=/dev/stdout Vo=12 Io=1 Vor=80 Ae=31 design snap margin_mm=1 build
 compare "a MAS example read and written again" /dev/null --library=data/parts_library_generated.json \
   --mas=../shared/mas/examples/24_margin_interleaved_flyback_pq3230_3c94.json --save-mas=/dev/stdout verify build
+# explore: the front's answer on both machines, its time on standard error
+# left out, on threads and on a separator of its own.
+compare_answer() {
+  local name=$1
+  shift
+  local native arm
+  native=$(LC_ALL=C "$native_calc" "$@" 2>/dev/null </dev/null; echo "exit $?")
+  arm=$(LC_ALL=C "${qemu[@]}" "$calc.aarch64" "$@" 2>/dev/null </dev/null; echo "exit $?")
+  if [ "$native" != "$arm" ]; then
+    diff <(printf '%s\n' "$native") <(printf '%s\n' "$arm") | head -n 20 >>"$log"
+    fail "psr-calc $name differs between x86-64 and aarch64"
+  fi
+  compared=$((compared + $(printf '%s\n' "$native" | wc -l)))
+}
+compare_answer "explore, JSON, 12 V 1 A" --json --threads=4 Vo=12 Io=1 explore_vor_v=70:90:10 explore
+compare_answer "explore with commas, plain" --decimal-separator=, --threads=4 Io=2,4 Vf=0,1 Vthoc=0,75 Vref=4,05 \
+  Vocc=0,15 explore_f_khz=40:100:20 explore_vor_v=62,5:87,5:12,5 explore
 # The transformer build: every core, both grades and several parameter sets,
 # printed as number texts by a test program built for both machines.
 native_dump=$(dirname "$native_calc")/psr_magnetics_dump

@@ -122,7 +122,12 @@ void ExpectRoundTrip(const NamedSetting& named, const std::string& given, const 
   EXPECT_EQ(*saved, Expected(named, value, given, format));
   const Result<Value> read_back = ReadSetting(s, *saved, format);
   ASSERT_EQ(ErrorOf(read_back), nullptr) << *saved;
-  EXPECT_TRUE(SameValue(ValueOf(read_back), value)) << *saved;
+  if (s.rule == Rule::Range) {
+    // A range's text is its numbers in the format: the same numbers.
+    EXPECT_EQ(RangeValues(*saved, format), RangeValues(std::get<std::string>(value), NumberFormat{})) << *saved;
+  } else {
+    EXPECT_TRUE(SameValue(ValueOf(read_back), value)) << *saved;
+  }
 }
 
 TEST(SettingsRoundTrip, EverySettingThroughWordsProfilesAndDesignFiles) {
@@ -132,7 +137,8 @@ TEST(SettingsRoundTrip, EverySettingThroughWordsProfilesAndDesignFiles) {
     for (const std::string& text : TextsFor(s, random)) {
       const Value value = ValueOf(ReadSetting(s, text, NumberFormat{}));
       for (const NumberFormat format : {NumberFormat{'.'}, NumberFormat{','}}) {
-        const bool number = KindOf(s.rule) == RuleKind::Number || KindOf(s.rule) == RuleKind::Whole;
+        const bool number =
+            KindOf(s.rule) == RuleKind::Number || KindOf(s.rule) == RuleKind::Whole || s.rule == Rule::Range;
         const std::string moved = number ? WithSeparator(text, NumberFormat{}, format) : text;
         // As a word of the command line (or of a design file, which is read as words).
         const Result<Action> word = ParseWord(std::string(s.name) + "=" + moved, format);

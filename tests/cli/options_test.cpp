@@ -59,11 +59,12 @@ TEST(Options, MisuseIsNamedInOneMessage) {
       {{"--bogus"},
        "unknown option '--bogus'; valid options: --decimal-separator=C, --profile=FILE, --library=FILE, "
        "--json, --design=FILE, --save-design=FILE, --mas=FILE, --save-mas=FILE, --jsonl, --explain, "
-       "--answer=full|summary, --max-line-bytes=N, --max-file-bytes=N, --help"},
+       "--answer=full|summary, --max-line-bytes=N, --max-file-bytes=N, --threads=N, --shard=K/N, --merge-fronts, "
+       "--help"},
       {{"-x"},
        "unknown option '-x'; valid options: --decimal-separator=C, --profile=FILE, --library=FILE, --json, "
        "--design=FILE, --save-design=FILE, --mas=FILE, --save-mas=FILE, --jsonl, --explain, --answer=full|summary, "
-       "--max-line-bytes=N, --max-file-bytes=N, --help"},
+       "--max-line-bytes=N, --max-file-bytes=N, --threads=N, --shard=K/N, --merge-fronts, --help"},
       {{"--mas"}, "option '--mas' needs a value, as in --mas=FILE"},
       {{"--save-mas=a", "--save-mas=b"}, "--save-mas is given twice ('a' and 'b'): give it once"},
       {{"--json=1"}, "option '--json=1': --json takes no value"},
@@ -95,6 +96,19 @@ TEST(Options, MisuseIsNamedInOneMessage) {
       {{"--max-file-bytes=10"},
        "--max-file-bytes limits the files that --design, --profile, --library and --mas read: give "
        "it with one of them"},
+      // explore's options.
+      {{"--threads=0", "explore"}, "bad thread count '0': give a number from 1 to 1024, as in --threads=4"},
+      {{"--threads=1025", "explore"}, "bad thread count '1025': give a number from 1 to 1024, as in --threads=4"},
+      {{"--shard=3/2", "explore"}, "bad shard '3/2': give K/N with 1 <= K <= N, as in --shard=1/4"},
+      {{"--shard=1", "explore"}, "bad shard '1': give K/N with 1 <= K <= N, as in --shard=1/4"},
+      {{"--shard"}, "option '--shard' needs a value, as in --shard=1/4"},
+      {{"--threads=2", "design"},
+       "--threads and --shard share out explore's candidates: give them with the word explore"},
+      {{"explore", "design"}, "explore is the last word: the words before it set the supply and the space"},
+      {{"--jsonl", "explore"}, "explore answers with its front: not with --jsonl or --save-design"},
+      {{"--merge-fronts"}, "--merge-fronts needs the answers' files: FILE..."},
+      {{"--merge-fronts", "--design=d", "a"},
+       "--merge-fronts reads explore's answers, the files after it: no other input"},
   };
   for (const auto& c : cases) {
     const Result<Options> parsed = Parse(c.arguments);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "number_to_text.hpp"
 #include "rule_edges.hpp"
 #include "settings.hpp"
 
@@ -29,7 +31,24 @@ TEST(Settings, EachRuleTakesItsEdgesAndRefusesPastThemWithItsMessage) {
     for (const auto& [text, message] : edges.refused) EXPECT_EQ(MessageOf(ReadSetting(row, text, kPoint)), message);
     ++rules;
   }
-  EXPECT_EQ(rules, static_cast<int>(Rule::Choice)) << "every rule but Choice, which has its own test";
+  EXPECT_EQ(rules, static_cast<int>(Rule::Range)) << "every rule but Choice, which has its own test";
+}
+
+TEST(Settings, ARangeHoldsItsValuesUnderTheSeparatorAndAListItsNames) {
+  const std::vector<double> vor = RangeValues("60:100:5", kPoint);
+  ASSERT_EQ(vor.size(), 9u);
+  EXPECT_EQ(vor.front(), 60);
+  EXPECT_EQ(vor.back(), 100);
+  // A decimal step that does not add up exactly still reaches its end.
+  const std::vector<double> tenths = RangeValues("0.3:0.9:0.1", kPoint);
+  ASSERT_EQ(tenths.size(), 7u);
+  EXPECT_EQ(FloatToStr(tenths.back(), kPoint), "0.9");
+  EXPECT_EQ(RangeValues("62,5:70:2,5", kComma), (std::vector<double>{62.5, 65, 67.5, 70}));
+  EXPECT_EQ(MessageOf(ReadSetting(RowOf(Rule::Range), "62.5:70:2.5", kComma)),
+            "'62.5:70:2.5' is not from:to:step, three numbers with the decimal separator ','");
+  EXPECT_TRUE(RangeValues("60:100", kPoint).empty());
+  EXPECT_TRUE(ListedNames("all").empty());
+  EXPECT_EQ(ListedNames("RM8,E20/10/5"), (std::vector<std::string>{"RM8", "E20/10/5"}));
 }
 
 TEST(Settings, NumbersFollowTheSeparatorAndTheDoubleRange) {

@@ -18,6 +18,13 @@ struct RuleEdges {
   std::vector<std::pair<std::string, std::string>> refused;  // a text and its message
 };
 
+// A list of one-letter names as long as a list may be.
+inline std::string LongestList() {
+  std::string list = "xx";
+  while (list.size() < kMaxListBytes) list += ",x";
+  return list;
+}
+
 // Every rule but Choice, whose words are its row's (see ChoiceEdges).
 inline const std::vector<RuleEdges>& AllRuleEdges() {
   static const std::vector<RuleEdges> edges = {
@@ -80,6 +87,25 @@ inline const std::vector<RuleEdges>& AllRuleEdges() {
        {{"", "an empty name"},
         {std::string(kMaxNameBytes + 1, 'x'), "a name longer than 64 bytes"},
         {"N87\t", "a name with a control character"}}},
+      {Rule::NameList,
+       {"all", "E25/13/7", "RM8,E20/10/5", std::string(kMaxNameBytes, 'x'), LongestList()},
+       {{"", "an empty list"},
+        {"RM8,,RM6", "'RM8,,RM6' holds an empty name"},
+        {"RM8,", "'RM8,' holds an empty name"},
+        {std::string(kMaxNameBytes + 1, 'x'),
+         std::string(kMaxNameBytes + 1, 'x').insert(0, 1, '\'').append("' holds a name longer than 64 bytes")},
+        {std::string(kMaxListBytes + 1, ','), "a list longer than 4096 bytes"},
+        {"RM8\t", "a list with a control character"}}},
+      {Rule::Range,
+       {"60:100:5", "1:1:1", "0.3:0.9:0.1", "1:1000:1", "1E-300:1E-300:1E300"},
+       {{"60:100", "'60:100' is not from:to:step"},
+        {"60:100:5:1", "'60:100:5:1' is not from:to:step"},
+        {"60:x:5", "'60:x:5' is not from:to:step, three numbers with the decimal separator '.'"},
+        {"1:1E400:1", "'1:1E400:1' is not from:to:step, three numbers with the decimal separator '.'"},
+        {"0:10:1", "'0:10:1' must start above 0"},
+        {"10:9:1", "'10:9:1' must not end below its start"},
+        {"1:2:0", "'1:2:0' must have a step greater than 0"},
+        {"1:1001:1", "'1:1001:1' holds more than 1000 values"}}},
   };
   return edges;
 }
