@@ -172,11 +172,12 @@ class ValueWithoutRepeatedKeys {
 
 class EntryReader {
  public:
-  EntryReader(const json& entry, std::string where, std::set<std::string> keys)
+  // keys: those the entry must have; optional: those it may have besides.
+  EntryReader(const json& entry, std::string where, std::set<std::string> keys, std::set<std::string> optional = {})
       : entry_(entry), where_(std::move(where)), keys_(std::move(keys)) {
     if (!entry_.is_object()) throw Fault{where_, "is not an object"};
     for (const auto& [key, value] : entry_.items()) {
-      if (!keys_.count(key)) throw Fault{where_, "has the unknown key '" + Escape(key) + "'"};
+      if (!keys_.count(key) && !optional.count(key)) throw Fault{where_, "has the unknown key '" + Escape(key) + "'"};
     }
     for (const std::string& key : keys_) {
       if (!entry_.contains(key)) throw Fault{where_, "has no '" + key + "'"};
@@ -198,6 +199,13 @@ class EntryReader {
     if (!v.is_string()) throw Fault{where_, std::string(key) + " is not a text"};
     return v.get<std::string>();
   }
+  // An optional key's text: empty where the entry lacks it or holds null.
+  std::string TextOrNothing(const char* key) const {
+    if (!entry_.contains(key) || entry_.at(key).is_null()) return {};
+    const std::string text = String(key);
+    if (text.size() > kMaxNameBytes) throw Fault{where_, std::string(key) + " is longer than 64 bytes"};
+    return text;
+  }
   // A figure > 0, finite and not absurdly large; library_bounds.hpp holds
   // what it must be besides.
   double Positive(const char* key, double at_most = kLargestFigure) const {
@@ -212,6 +220,7 @@ class EntryReader {
     return x;
   }
   const json& At(const char* key) const { return entry_.at(key); }
+  bool Has(const char* key) const { return entry_.contains(key); }
   const std::string& Where() const { return where_; }
 
  private:
@@ -223,7 +232,8 @@ class EntryReader {
 Core ReadCore(const json& entry, const std::string& where) {
   EntryReader r(
       entry, where,
-      {"name", "ae_mm2", "le_mm", "ve_mm3", "aw_mm2", "breadth_mm", "height_mm", "mlt_mm", "surface_cm2", "source"});
+      {"name", "ae_mm2", "le_mm", "ve_mm3", "aw_mm2", "breadth_mm", "height_mm", "mlt_mm", "surface_cm2", "source"},
+      {"family", "amin_mm2", "mas_shape", "mas_bobbin"});
   Core c;
   c.name = r.Name();
   c.ae_mm2 = r.Positive("ae_mm2");
@@ -235,6 +245,10 @@ Core ReadCore(const json& entry, const std::string& where) {
   c.mlt_mm = r.Positive("mlt_mm");
   c.surface_cm2 = r.Positive("surface_cm2");
   c.source = r.String("source");
+  c.family = r.TextOrNothing("family");
+  if (r.Has("amin_mm2")) c.amin_mm2 = r.Positive("amin_mm2");
+  c.mas_shape = r.TextOrNothing("mas_shape");
+  c.mas_bobbin = r.TextOrNothing("mas_bobbin");
   if (IsReservedCoreName(c.name)) throw Fault{r.Where(), ReservedName(c.name, "core")};
   // The library's wires are not all known yet: LoadPartsLibrary checks the fit of the thinnest.
   if (const LibraryBound* broken = BrokenBy(c, LibraryFacts{})) throw Fault{r.Where(), BrokenBound(*broken)};
@@ -322,7 +336,7 @@ Result<PartsLibrary> ParsePartsLibrary(std::string_view text, std::string_view f
     if (reader.Syntax()) return Error{prefix + "not valid JSON (" + *reader.Syntax() + ")"};
     if (!root.is_object()) throw Fault{"the file", "is not a JSON object"};
     for (const auto& [key, value] : root.items()) {
-      if (key != "cores" && key != "materials" && key != "wires" && key != "about") {
+      if (key != "cores" && key != "materials" && key != "wires" && key != "about" && key != "licence") {
         throw Fault{"the file", "has the unknown key '" + Escape(key) + "'"};
       }
     }

@@ -22,6 +22,13 @@ struct Core {
   double mlt_mm;       // mean length of a turn on the bobbin
   double surface_cm2;  // outer surface of the wound transformer, for its temperature rise
   std::string source;
+  // What a library may say besides (empty where it does not): the shape's
+  // family ("E", "EFD", "PQ", ...), its smallest cross-section, and the
+  // names of its shape and coil former in the MAS data set it comes from.
+  std::string family;
+  std::optional<double> amin_mm2;
+  std::string mas_shape;
+  std::string mas_bobbin;
 };
 
 // Core loss density Pv = k f^alpha B^beta at 100 degC, in mW/cm3, with f in

@@ -159,6 +159,8 @@ TEST(BuildHints, EveryHintAppliedAndRunAgainPassesItsCheck) {
   const std::vector<std::vector<std::string>> cases = {
       {"design", "snap", "secondary_wire=enamel", "build", "check"},
       {"design", "snap", "secondary_wire=enamel", "tapes_between=3", "build", "check"},
+      // 4 mm margins would leave PQ16/11's 8 mm former no breadth: the hint is the triple-insulated secondary.
+      {"design", "snap", "core=PQ16/11", "secondary_wire=enamel", "tapes_between=3", "build", "check"},
       {"design", "snap", "core=E16/8/5", "j_a_mm2=10", "temp_rise_max_c=20", "build", "check"},
       {"design", "snap", "core=E20/10/5", "build", "check"},
       {"design", "snap", "core=RM6", "build", "check"},
