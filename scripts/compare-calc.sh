@@ -27,13 +27,15 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/files/folder" "$work/run"
 
 # One run of a program in $work/run with the input file and the words; its
-# whole answer as one record, appended to the program's file of records.
+# whole answer as one record, appended to the program's file of records. A
+# run is stopped after 300 s: the settings' 3717 --jsonl lines each build
+# with core=auto over the whole parts library, some 80 s of CPU.
 shopt -s nullglob
 record() {
   local program=$1 input=$2
   shift 2
   local status=0
-  (cd "$work/run" && LC_ALL=C timeout 60 "$program" "$@" <"$input" >"$work/out" 2>"$work/err") || status=$?
+  (cd "$work/run" && LC_ALL=C timeout 300 "$program" "$@" <"$input" >"$work/out" 2>"$work/err") || status=$?
   echo "== stdout"
   cat "$work/out"
   echo "== stderr"
