@@ -28,7 +28,7 @@ std::string Failure(std::string_view input, const std::string& what) {
 
 const magnetics::PartsLibrary& GeneratedLibrary() {
   static const magnetics::PartsLibrary library = [] {
-    std::ifstream in(PSR_GENERATED_PARTS_LIBRARY);
+    std::ifstream in(PSR_BUILT_IN_PARTS_LIBRARY);
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     Result<magnetics::PartsLibrary> loaded = app::LoadPartsLibrary(text, "generated");
     return ErrorOf(loaded) ? app::BuiltInPartsLibrary() : std::move(ValueOf(loaded));

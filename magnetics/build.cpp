@@ -239,7 +239,9 @@ BuildReport BuildOn(const DesignFigures& d, const BuildParameters& p, const Buil
                       " mT exceeds the grade's saturation at 100 degC");
   }
 
-  // 3 to 5: currents, wires, the window fit.
+  // 3 to 5: currents, wires, the window fit. Margins that leave no breadth
+  //    leave no layer, and so no leakage or clamp, to compute.
+  if (!(core.breadth_mm - 2 * p.margin_mm > 0)) return Refused("the margins leave no winding breadth");
   Result<WindingFit> laid = FitWindings(d, p, tables.library, core, format);
   if (Error* error = ErrorOf(laid)) return Refused(std::move(error->message));
   const WindingFit& fit = ValueOf(laid);

@@ -26,7 +26,7 @@ std::string ReadText(const std::string& path) {
 
 const magnetics::PartsLibrary& GeneratedLibrary() {
   static const magnetics::PartsLibrary library =
-      ValueOf(LoadPartsLibrary(ReadText(PSR_GENERATED_PARTS_LIBRARY), "generated"));
+      ValueOf(LoadPartsLibrary(ReadText(PSR_BUILT_IN_PARTS_LIBRARY), "generated"));
   return library;
 }
 

@@ -27,11 +27,11 @@ TEST(PartsLibrary, TheBuiltInLibraryReadsWhole) {
   for (const auto& w : ValueOf(r).wires) EXPECT_FALSE(w.source.empty()) << w.name;
 }
 
-// The library made from the MAS data set, read as a user's file: every core
-// with its family, smallest section and MAS names, every wire with its MAS
-// name; a row of today's form (the built-in ones) has none of them.
+// The built-in library, made from the MAS data set, read as a user's file:
+// every core with its family, smallest section and MAS names, every wire
+// with its MAS name.
 TEST(PartsLibrary, TheLibraryFromMasReadsWithItsFields) {
-  std::ifstream in(PSR_GENERATED_PARTS_LIBRARY);
+  std::ifstream in(PSR_BUILT_IN_PARTS_LIBRARY);
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   const Result<PartsLibrary> r = ParsePartsLibrary(text, "generated");
   ASSERT_EQ(ErrorOf(r), nullptr) << Message(r);
@@ -65,6 +65,26 @@ TEST(PartsLibrary, AUserFileExtendsAndOverridesByName) {
   EXPECT_EQ(ValueOf(r).wires.size(), BuiltInPartsLibrary().wires.size());
 }
 
+// A core may say its family, its smallest cross-section and its MAS shape
+// and former; a file of the form without them reads as before.
+TEST(PartsLibrary, ACoresFamilyAminAndMasNamesAreReadWhereGiven) {
+  const std::string with = Replace(kCore, R"("source": "test")",
+                                   R"("source": "test", "family": "E", "amin_mm2": 27.5, "mas_shape": "E 20/10/6",)"
+                                   R"( "mas_bobbin": null)");
+  const Result<PartsLibrary> r = ParsePartsLibrary(
+      R"({"licence": "l", "cores": [)" + with + "," + Replace(kCore, R"("X20")", R"("X21")") + "]}", "f.json");
+  ASSERT_EQ(ErrorOf(r), nullptr) << Message(r);
+  const magnetics::Core& given = ValueOf(r).cores[0];
+  EXPECT_EQ(given.family, "E");
+  EXPECT_EQ(given.amin_mm2, 27.5);
+  EXPECT_EQ(given.mas_shape, "E 20/10/6");
+  EXPECT_EQ(given.mas_bobbin, "");
+  const magnetics::Core& plain = ValueOf(r).cores[1];
+  EXPECT_EQ(plain.family, "");
+  EXPECT_FALSE(plain.amin_mm2.has_value());
+  EXPECT_EQ(plain.mas_shape, "");
+}
+
 TEST(PartsLibrary, BadFilesAreRefusedNamingTheFileAndTheEntry) {
   const struct {
     const char* what;
@@ -87,6 +107,16 @@ TEST(PartsLibrary, BadFilesAreRefusedNamingTheFileAndTheEntry) {
        "f.json: cores[0]: has no 'mlt_mm'"},
       {"unknown key", R"({"cores": [)" + Replace(kCore, R"("mlt_mm": 35,)", R"("mlt_mm": 35, "colour": 1,)") + "]}",
        "f.json: cores[0]: has the unknown key 'colour'"},
+      {"family not a text",
+       R"({"cores": [)" + Replace(kCore, R"("mlt_mm": 35,)", R"("mlt_mm": 35, "family": 1,)") + "]}",
+       "f.json: cores[0] 'X20': family is not a text"},
+      {"long MAS name",
+       R"({"cores": [)" +
+           Replace(kCore, R"("mlt_mm": 35,)", R"("mlt_mm": 35, "mas_shape": ")" + std::string(65, 'x') + R"(",)") +
+           "]}",
+       "f.json: cores[0] 'X20': mas_shape is longer than 64 bytes"},
+      {"no Amin", R"({"cores": [)" + Replace(kCore, R"("mlt_mm": 35,)", R"("mlt_mm": 35, "amin_mm2": 0,)") + "]}",
+       "f.json: cores[0] 'X20': amin_mm2 is 0, not in (0, 1000000]"},
       {"duplicate", R"({"cores": [)" + kCore + "," + kCore + "]}",
        "f.json: cores[1] 'X20': repeats a name of an earlier entry"},
       {"long name", R"({"cores": [)" + Replace(kCore, R"("X20")", "\"" + std::string(65, 'x') + "\"") + "]}",

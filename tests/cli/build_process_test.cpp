@@ -63,12 +63,15 @@ TEST_F(LibraryFile, AUsersPartsJoinAndReplaceTheBuiltInOnes) {
   ASSERT_FALSE(build.contains("reason")) << build.dump();
   EXPECT_EQ(build["core"]["name"], "user-EE19");
   EXPECT_EQ(build["material"]["name"], "user-grade");
-  // The user's 0.234 mm wire replaces the built-in one of that name: its grade 2 build lies in the window.
+  // The user's 0.236 mm wire replaces the built-in one of that name (grade 2
+  // 0.283 mm): the primary, wound of it, lies in the window at the user's 0.29.
+  int primaries = 0;
   for (const Json& w : build["windings"]) {
-    if (w["wire"] == "0.234 mm enamelled") {
-      EXPECT_EQ(w["overall_mm"], "0.28");
-    }
+    if (w["wire"] != "0.236 mm enamelled") continue;
+    ++primaries;
+    EXPECT_EQ(w["overall_mm"], "0.29");
   }
+  EXPECT_EQ(primaries, 2);
   // Without the file the core is unknown.
   const CalcRun without = RunCalc({"--json", "design", "snap", "core=user-EE19", "build"});
   ASSERT_EQ(without.status, 0);
