@@ -1,5 +1,5 @@
 // The reader of MAS documents: MAS's own two flyback examples on the
-// library made from MAS, the words a document becomes, the gap that comes
+// built-in library (made from MAS), the words a document becomes, the gap that comes
 // back from the build when zLp is the gap's, what the build made otherwise,
 // and the hostile documents of tests/data/hostile_mas.json.
 #include <gtest/gtest.h>
@@ -22,12 +22,6 @@ namespace {
 std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-const magnetics::PartsLibrary& GeneratedLibrary() {
-  static const magnetics::PartsLibrary library =
-      ValueOf(LoadPartsLibrary(ReadText(PSR_BUILT_IN_PARTS_LIBRARY), "generated"));
-  return library;
 }
 
 std::string Message(const Result<MasTransformer>& r) { return ErrorOf(r) ? ErrorOf(r)->message : ""; }
@@ -63,7 +57,7 @@ TEST(MasReader, MasOwnFlybackExamplesRead) {
   for (const auto& e : examples) {
     SCOPED_TRACE(e.file);
     const Result<MasTransformer> r =
-        ReadMas(ReadText(std::string(PSR_MAS_EXAMPLES) + "/" + e.file), GeneratedLibrary());
+        ReadMas(ReadText(std::string(PSR_MAS_EXAMPLES) + "/" + e.file), BuiltInPartsLibrary());
     ASSERT_EQ(ErrorOf(r), nullptr) << Message(r);
     const MasTransformer& t = ValueOf(r);
     EXPECT_EQ(t.core->name, e.core);
@@ -79,24 +73,18 @@ TEST(MasReader, MasOwnFlybackExamplesRead) {
       EXPECT_EQ(t.windings[k].wire->name, e.wires[k]);
     }
   }
-  // Without the library made from MAS, the shape is unknown.
-  const Result<MasTransformer> built_in =
-      ReadMas(ReadText(std::string(PSR_MAS_EXAMPLES) + "/02_flyback_efd25_3c95.json"), BuiltInPartsLibrary());
-  EXPECT_EQ(Message(built_in),
-            "entry 'magnetic.core.functionalDescription.shape': 'EFD 25/13/9' is no core of the parts library, by its "
-            "MAS shape or its name");
 }
 
 TEST(MasReader, ADocumentBecomesTheWordsOfTheChosenDesign) {
   const Result<MasTransformer> r =
-      ReadMas(ReadText(std::string(PSR_MAS_EXAMPLES) + "/02_flyback_efd25_3c95.json"), GeneratedLibrary());
+      ReadMas(ReadText(std::string(PSR_MAS_EXAMPLES) + "/02_flyback_efd25_3c95.json"), BuiltInPartsLibrary());
   ASSERT_EQ(ErrorOf(r), nullptr) << Message(r);
-  const auto words = MasWords(ValueOf(r), GeneratedLibrary(), "first", NumberFormat{','});
+  const auto words = MasWords(ValueOf(r), BuiltInPartsLibrary(), "first", NumberFormat{','});
   ASSERT_EQ(ErrorOf(words), nullptr);
   // Two windings leave zNf as it is; zLp is the document's 350 uH, in mH under ','.
   EXPECT_EQ(ValueOf(words), (std::vector<std::string>{"zNp=42", "zNs=7", "zLp=0,35", "Ae=58,3", "core=EFD25/13/9",
                                                       "secondary_wire=enamel"}));
-  const auto no_grade = MasWords(ValueOf(r), GeneratedLibrary(), "3C95", NumberFormat{});
+  const auto no_grade = MasWords(ValueOf(r), BuiltInPartsLibrary(), "3C95", NumberFormat{});
   EXPECT_EQ(ErrorOf(no_grade), nullptr) << "the document's inductance needs no grade";
 }
 
@@ -133,9 +121,9 @@ TEST(MasReader, TheGapsInductanceBuildsTheDocumentsGap) {
 // says so when it differs; a wire the build chose otherwise is named too.
 TEST(MasReader, WhatTheBuildMadeOtherwiseIsNamed) {
   std::string text = BaseDocument();
-  const std::string wire = R"("wire": "0.234 mm enamelled")";
+  const std::string wire = R"("wire": "0.236 mm enamelled")";
   ASSERT_NE(text.find(wire), std::string::npos);
-  text.replace(text.find(wire), wire.size(), R"("wire": "0.5 mm triple-insulated")");
+  text.replace(text.find(wire), wire.size(), R"("wire": "0.511 mm triple-insulated")");
   const Result<MasTransformer> r = ReadMas(text, BuiltInPartsLibrary());
   ASSERT_EQ(ErrorOf(r), nullptr) << Message(r);
   const magnetics::BuildReport built =
@@ -144,7 +132,7 @@ TEST(MasReader, WhatTheBuildMadeOtherwiseIsNamed) {
   ASSERT_EQ(notes.size(), 2u);
   EXPECT_EQ(notes[0].rfind("the gap is 0.38 mm in the file, 0.3799", 0), 0u) << notes[0];
   EXPECT_EQ(notes[1],
-            "winding 'Primary' is of 1 x '0.5 mm triple-insulated' in the file; the build chose 1 x '0.234 mm "
+            "winding 'Primary' is of 1 x '0.511 mm triple-insulated' in the file; the build chose 1 x '0.236 mm "
             "enamelled' by j_a_mm2 and the skin depth");
 }
 

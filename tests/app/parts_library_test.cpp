@@ -43,11 +43,11 @@ TEST(PartsLibrary, TheLibraryFromMasReadsWithItsFields) {
     EXPECT_TRUE(core.mas_shape.has_value()) << core.name;
   }
   for (const auto& wire : ValueOf(r).wires) EXPECT_TRUE(wire.mas_wire.has_value()) << wire.name;
+  // Read over the built-in library, the file overrides each of its own rows by name and adds none.
   const Result<PartsLibrary> merged = LoadPartsLibrary(text, "generated");
-  ASSERT_EQ(ErrorOf(merged), nullptr);
-  for (const auto& core : BuiltInPartsLibrary().cores) {
-    EXPECT_TRUE(core.family.empty() && !core.amin_mm2 && !core.mas_shape && !core.mas_bobbin) << core.name;
-  }
+  ASSERT_EQ(ErrorOf(merged), nullptr) << Message(merged);
+  EXPECT_EQ(ValueOf(merged).cores.size(), BuiltInPartsLibrary().cores.size());
+  EXPECT_EQ(ValueOf(merged).wires.size(), BuiltInPartsLibrary().wires.size());
 }
 
 TEST(PartsLibrary, AUserFileExtendsAndOverridesByName) {
@@ -78,11 +78,11 @@ TEST(PartsLibrary, ACoresFamilyAminAndMasNamesAreReadWhereGiven) {
   EXPECT_EQ(given.family, "E");
   EXPECT_EQ(given.amin_mm2, 27.5);
   EXPECT_EQ(given.mas_shape, "E 20/10/6");
-  EXPECT_EQ(given.mas_bobbin, "");
+  EXPECT_FALSE(given.mas_bobbin.has_value());
   const magnetics::Core& plain = ValueOf(r).cores[1];
   EXPECT_EQ(plain.family, "");
   EXPECT_FALSE(plain.amin_mm2.has_value());
-  EXPECT_EQ(plain.mas_shape, "");
+  EXPECT_FALSE(plain.mas_shape.has_value());
 }
 
 TEST(PartsLibrary, BadFilesAreRefusedNamingTheFileAndTheEntry) {
@@ -114,9 +114,7 @@ TEST(PartsLibrary, BadFilesAreRefusedNamingTheFileAndTheEntry) {
        R"({"cores": [)" +
            Replace(kCore, R"("mlt_mm": 35,)", R"("mlt_mm": 35, "mas_shape": ")" + std::string(65, 'x') + R"(",)") +
            "]}",
-       "f.json: cores[0] 'X20': mas_shape is longer than 64 bytes"},
-      {"no Amin", R"({"cores": [)" + Replace(kCore, R"("mlt_mm": 35,)", R"("mlt_mm": 35, "amin_mm2": 0,)") + "]}",
-       "f.json: cores[0] 'X20': amin_mm2 is 0, not in (0, 1000000]"},
+       "f.json: cores[0] 'X20': has a mas_shape longer than 64 bytes"},
       {"duplicate", R"({"cores": [)" + kCore + "," + kCore + "]}",
        "f.json: cores[1] 'X20': repeats a name of an earlier entry"},
       {"long name", R"({"cores": [)" + Replace(kCore, R"("X20")", "\"" + std::string(65, 'x') + "\"") + "]}",
@@ -151,9 +149,6 @@ TEST(PartsLibrary, BadFilesAreRefusedNamingTheFileAndTheEntry) {
       {"deep nesting", std::string(100000, '[') + std::string(100000, ']'),
        "f.json: nests objects and arrays more than 8 deep"},
       // The fields a library made from MAS adds, each optional and checked when given.
-      {"smallest section above Ae",
-       R"({"cores": [)" + Replace(kCore, R"("ae_mm2": 30)", R"("ae_mm2": 30, "amin_mm2": 31)") + "]}",
-       "f.json: cores[0] 'X20': amin_mm2 exceeds ae_mm2"},
       {"smallest section zero",
        R"({"cores": [)" + Replace(kCore, R"("ae_mm2": 30)", R"("ae_mm2": 30, "amin_mm2": 0)") + "]}",
        "f.json: cores[0] 'X20': amin_mm2 is 0, not in (0, 1000000]"},

@@ -38,10 +38,10 @@ TEST(BuildPlain, PlainSectionReadsAsAWindingSpecification) {
 
 class LibraryFile : public TempDirTest {};
 
-// The library made from the MAS data set, with its new fields, serves the
-// build as a user's file, by today's names and by the new shapes' names.
+// The built-in library, made from the MAS data set, with its MAS fields,
+// serves the build read as a user's file too, by its shapes' names.
 TEST_F(LibraryFile, TheLibraryFromMasServesTheBuild) {
-  const std::string library = std::string(PSR_SOURCE_DIR) + "/data/parts_library_generated.json";
+  const std::string library = std::string(PSR_SOURCE_DIR) + "/data/parts_library.json";
   for (const char* core : {"auto", "PQ32/30", "ETD29/16/10"}) {
     const CalcRun run =
         RunCalc({"--library=" + library, "--json", "design", "snap", std::string("core=") + core, "build"});

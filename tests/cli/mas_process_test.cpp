@@ -39,9 +39,6 @@ class PsrCalcMas : public TempDirTest {
     text << in.rdbuf();
     return text.str();
   }
-  static std::string Generated() {
-    return "--library=" + std::string(PSR_SOURCE_DIR) + "/data/parts_library_generated.json";
-  }
   static std::string Example(const char* file) {
     return "--mas=" + std::string(PSR_SOURCE_DIR) + "/../shared/mas/examples/" + file;
   }
@@ -52,7 +49,7 @@ class PsrCalcMas : public TempDirTest {
 // otherwise than the file: the grade, the gap for the file's inductance, and
 // the wires it chose.
 TEST_F(PsrCalcMas, MasOwnExamplesAreTheChosenDesign) {
-  const CalcRun run = Run({Generated(), Example("02_flyback_efd25_3c95.json"), "--json", "verify", "build"});
+  const CalcRun run = Run({Example("02_flyback_efd25_3c95.json"), "--json", "verify", "build"});
   ASSERT_EQ(run.status, 0) << run.err;
   const Json answer = Json::parse(run.out);
   EXPECT_EQ(answer["fields"]["zNp"], "42");
@@ -73,7 +70,7 @@ TEST_F(PsrCalcMas, MasOwnExamplesAreTheChosenDesign) {
   EXPECT_EQ(notes[1].rfind("the gap is 0.4 mm in the file, ", 0), 0u);
   EXPECT_EQ(notes[2].rfind("winding 'Primary' is of 1 x '0.4 mm enamelled' in the file; the build chose ", 0), 0u);
 
-  const CalcRun three = Run({Generated(), Example("24_margin_interleaved_flyback_pq3230_3c94.json"), "verify"});
+  const CalcRun three = Run({Example("24_margin_interleaved_flyback_pq3230_3c94.json"), "verify"});
   ASSERT_EQ(three.status, 0) << three.err;
   for (const char* field : {"zNp=48\n", "zNs=12\n", "zNf=4\n", "zLp=0.4\n", "Ae=163\n"}) {
     EXPECT_NE(three.out.find(field), std::string::npos) << field;
