@@ -69,6 +69,11 @@ std::optional<std::string> CheckTransformer(std::string_view input, const MasTra
     if (w.turns != built[k].turns || w.parallels != built[k].parallels || w.wire != built[k].wire) {
       return Failure(input, "the winding " + built[k].name + " reads otherwise");
     }
+    // A wire the input gives is the one built, with its parallels.
+    const bool given = k < t.windings.size() && t.windings[k].wire;
+    if (given && (t.windings[k].wire != built[k].wire || t.windings[k].parallels != built[k].parallels)) {
+      return Failure(input, "the winding " + built[k].name + " is not built of the wire the input gives");
+    }
   }
   return std::nullopt;
 }
@@ -91,6 +96,7 @@ std::optional<std::string> Check(std::string_view input) {
     const nlohmann::json object = nlohmann::json::parse(text, nullptr, false);
     if (object.is_discarded() || !object.is_object())
       return Failure(input, "a text that is no JSON object was accepted");
+    base.build.given_wires = app::MasGivenWires(ValueOf(read));
     return CheckTransformer(input, ValueOf(read), base);
   } catch (const std::exception& e) {
     return Failure(input, std::string("the reader threw: ") + e.what());

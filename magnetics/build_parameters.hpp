@@ -14,6 +14,7 @@
 
 #include "insulation.hpp"
 #include "number_format.hpp"
+#include "parts.hpp"
 #include "result.hpp"
 #include "settings.hpp"
 
@@ -31,6 +32,20 @@ inline constexpr int kBuildParamCount = static_cast<int>(BuildParam::loss_temp_c
 
 enum class WindingOrder : std::uint8_t { Split, Simple };       // in the order of the words of order
 enum class PollutionDegree : std::uint8_t { One, Two, Three };  // of pollution_degree; MaterialGroup of material_group
+
+// A winding's wire and its strands as a design gives them (a MAS document's
+// windings do), where the build would choose them by j_a_mm2 and the skin depth.
+struct GivenWire {
+  const Wire* wire;  // in the library the build reads
+  int strands;
+  friend bool operator==(const GivenWire&, const GivenWire&) = default;
+};
+struct GivenWires {
+  std::optional<GivenWire> primary;  // both halves of a split primary
+  std::optional<GivenWire> secondary;
+  std::optional<GivenWire> auxiliary;
+  friend bool operator==(const GivenWires&, const GivenWires&) = default;
+};
 
 // The build parameters as values, starting from the table's defaults.
 struct BuildParameters {
@@ -68,6 +83,9 @@ struct BuildParameters {
   double loss_bpk_mt;
   double loss_hdc_a_m;
   double loss_temp_c;
+  // No setting: the wires a MAS document (psr-calc --mas) gives; a winding
+  // without one has its wire chosen.
+  GivenWires given_wires;
 
   // Reads the text as ReadSetting does and sets the parameter when it
   // keeps to its rule; otherwise the one-line reason, and nothing changes.

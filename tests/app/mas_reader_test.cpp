@@ -4,6 +4,7 @@
 // and the hostile documents of tests/data/hostile_mas.json.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -91,12 +92,32 @@ TEST(MasReader, ADocumentBecomesTheWordsOfTheChosenDesign) {
 // The first case of the hostile table is a document on the built-in parts.
 std::string BaseDocument() { return test::HostileDesigns(PSR_HOSTILE_MAS).front().bytes; }
 
-magnetics::BuildReport BuildOn(const std::vector<std::string>& words) {
+// The build of the transformer's words, with the wires it gives as psr-calc --mas builds.
+magnetics::BuildReport BuildOn(const MasTransformer& t) {
   MemoryFieldSet fields;
   std::vector<Action> actions;
-  for (const std::string& word : words) actions.push_back(std::get<Action>(ParseWord(word, NumberFormat{})));
+  const Result<std::vector<std::string>> words = MasWords(t, BuiltInPartsLibrary(), "first", NumberFormat{});
+  for (const std::string& word : ValueOf(words)) {
+    actions.push_back(std::get<Action>(ParseWord(word, NumberFormat{})));
+  }
   actions.push_back(std::get<Action>(ParseWord("build", NumberFormat{})));
-  return *ValueOf(RunWords(fields, actions, {})).build;
+  ParameterSet base;
+  base.build.given_wires = MasGivenWires(t);
+  return *ValueOf(RunWords(fields, actions, base)).build;
+}
+
+// The wire and strands of each build winding, by name.
+std::vector<std::string> WiresOf(const magnetics::BuildReport& r) {
+  std::vector<std::string> wires;
+  for (const magnetics::Winding& w : r.windings) {
+    wires.push_back(w.name + " " + std::to_string(w.strands) + " x " + w.wire->name);
+  }
+  return wires;
+}
+
+bool SaysItsWiresAreGiven(const magnetics::BuildReport& r) {
+  return std::any_of(r.notes.begin(), r.notes.end(),
+                     [](const std::string& note) { return note.find("are those the MAS file gives") != note.npos; });
 }
 
 // Without the document's inductance zLp is the gap's by the core's AL rule,
@@ -110,7 +131,7 @@ TEST(MasReader, TheGapsInductanceBuildsTheDocumentsGap) {
   ASSERT_EQ(ErrorOf(r), nullptr) << Message(r);
   const MasTransformer& t = ValueOf(r);
   EXPECT_FALSE(t.lp_h.has_value());
-  const magnetics::BuildReport built = BuildOn(ValueOf(MasWords(t, BuiltInPartsLibrary(), "first", NumberFormat{})));
+  const magnetics::BuildReport built = BuildOn(t);
   ASSERT_EQ(built.reason, "");
   EXPECT_NEAR(built.gap_mm, t.gap_mm, 1e-9 * t.gap_mm);
   EXPECT_EQ(built.core, t.core);
@@ -118,22 +139,43 @@ TEST(MasReader, TheGapsInductanceBuildsTheDocumentsGap) {
 }
 
 // With the document's inductance the build finds its own gap for it, and
-// says so when it differs; a wire the build chose otherwise is named too.
-TEST(MasReader, WhatTheBuildMadeOtherwiseIsNamed) {
+// says so when it differs; a winding's wire the document gives is the one
+// built, with its parallels, even where the build would choose another.
+TEST(MasReader, TheDocumentsWiresAreBuiltAndTheGapNamedOtherwise) {
   std::string text = BaseDocument();
   const std::string wire = R"("wire": "0.236 mm enamelled")";
   ASSERT_NE(text.find(wire), std::string::npos);
   text.replace(text.find(wire), wire.size(), R"("wire": "0.511 mm triple-insulated")");
   const Result<MasTransformer> r = ReadMas(text, BuiltInPartsLibrary());
   ASSERT_EQ(ErrorOf(r), nullptr) << Message(r);
-  const magnetics::BuildReport built =
-      BuildOn(ValueOf(MasWords(ValueOf(r), BuiltInPartsLibrary(), "first", NumberFormat{})));
+  const magnetics::BuildReport built = BuildOn(ValueOf(r));
+  ASSERT_EQ(built.reason, "");
+  EXPECT_EQ(WiresOf(built),
+            (std::vector<std::string>{"P1 1 x 0.511 mm triple-insulated", "S 3 x 0.643 mm triple-insulated",
+                                      "A 1 x 0.13 mm enamelled", "P2 1 x 0.511 mm triple-insulated"}));
+  EXPECT_TRUE(SaysItsWiresAreGiven(built));
   const std::vector<std::string> notes = MasDifferences(ValueOf(r), built, NumberFormat{});
-  ASSERT_EQ(notes.size(), 2u);
+  ASSERT_EQ(notes.size(), 1u);
   EXPECT_EQ(notes[0].rfind("the gap is 0.38 mm in the file, 0.3799", 0), 0u) << notes[0];
-  EXPECT_EQ(notes[1],
-            "winding 'Primary' is of 1 x '0.511 mm triple-insulated' in the file; the build chose 1 x '0.236 mm "
-            "enamelled' by j_a_mm2 and the skin depth");
+}
+
+// A document whose windings give no wire leaves each to the build, which
+// chooses them as it does without a document.
+TEST(MasReader, WithoutWiresTheBuildChoosesThem) {
+  std::string text = BaseDocument();
+  for (const std::string wire : {R"(, "wire": "0.236 mm enamelled")", R"(, "wire": "0.643 mm triple-insulated")",
+                                 R"(, "wire": "0.13 mm enamelled")"}) {
+    ASSERT_NE(text.find(wire), std::string::npos) << wire;
+    text.erase(text.find(wire), wire.size());
+  }
+  const Result<MasTransformer> r = ReadMas(text, BuiltInPartsLibrary());
+  ASSERT_EQ(ErrorOf(r), nullptr) << Message(r);
+  EXPECT_EQ(MasGivenWires(ValueOf(r)), magnetics::GivenWires{});
+  const magnetics::BuildReport built = BuildOn(ValueOf(r));
+  ASSERT_EQ(built.reason, "");
+  EXPECT_FALSE(SaysItsWiresAreGiven(built));
+  // The base document, a build's own, holds the wires the build chooses.
+  EXPECT_EQ(WiresOf(built), WiresOf(BuildOn(ValueOf(ReadMas(BaseDocument(), BuiltInPartsLibrary())))));
 }
 
 TEST(MasReader, HostileDocumentsAreRefusedNamingTheEntry) {
