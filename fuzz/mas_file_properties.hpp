@@ -9,9 +9,8 @@
 
 namespace psr::fuzz {
 
-// The input's first byte picks the parts library by its lowest bit (0: the
-// built-in one, 1: the library made from MAS over it); the rest is the
-// document's text. Checks:
+// The input is a document's text, read on the built-in parts library (made
+// from MAS, whose documents name their parts by it). Checks:
 //  1. The reader throws nothing and answers with a transformer or with a
 //     reason on one line, in valid UTF-8, that says why not.
 //  2. What it accepts is valid JSON, an object: a text that nlohmann's own
