@@ -65,6 +65,9 @@ const std::array<LibraryBound, kLibraryBoundCount> kLibraryBounds = {{
        const double s = c.surface_cm2 * kSquareMillimetresPerSquareCentimetre;
        return s * s * s >= 36 * kPi * c.ve_mm3 * c.ve_mm3;
      }}},
+    {"amin_mm2", "must not exceed ae_mm2",
+     "Ae is the mean of the sections' areas weighted by their reluctance (IEC 60205), never below the smallest",
+     PartBound<Core>{[](const Core& c, const LibraryFacts&) { return !c.amin_mm2 || *c.amin_mm2 <= c.ae_mm2; }}},
     {"mu_i", "must be at least 1", "a ferrite is more permeable than free space",
      PartBound<Material>{[](const Material& m, const LibraryFacts&) { return m.mu_i >= 1; }}},
     {"bsat_100c_mt", "must lie from 50 to 3000 mT (or be null where none is published)",

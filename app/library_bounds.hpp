@@ -34,7 +34,7 @@ struct LibraryBound {
   std::variant<PartBound<magnetics::Core>, PartBound<magnetics::Material>, PartBound<magnetics::Wire>> holds;
 };
 
-inline constexpr std::size_t kLibraryBoundCount = 17;
+inline constexpr std::size_t kLibraryBoundCount = 18;
 extern const std::array<LibraryBound, kLibraryBoundCount> kLibraryBounds;
 
 // The names that the core and material settings give their choices of a

@@ -258,7 +258,8 @@ void ReadWindings(const Node& coil, const PartsLibrary& lib, MasTransformer& t) 
     read.name = w.Member("name").Given() ? w.Member("name").Text() : "";
     read.turns = w.Required("numberTurns").Whole(magnetics::kMostTurns);
     read.parallels = w.Required("numberParallels").Whole(magnetics::kMostStrands);
-    read.wire = FindWire(w.Required("wire"), lib);
+    const Node wire = w.Member("wire");
+    read.wire = wire.Given() ? FindWire(wire, lib) : nullptr;
     t.windings.push_back(std::move(read));
   }
   const Node side = windings.front().Required("isolationSide");
@@ -320,9 +321,19 @@ Result<std::vector<std::string>> MasWords(const MasTransformer& t, const PartsLi
   words.push_back("Ae=" + FloatToStr(t.core->ae_mm2, format));
   words.push_back("core=" + t.core->name);
   if (t.material) words.push_back("material=" + t.material->name);
-  const bool tiw = t.windings[1].wire->kind == magnetics::WireKind::TripleInsulated;
-  words.push_back(std::string("secondary_wire=") + (tiw ? "tiw" : "enamel"));
+  if (const magnetics::Wire* secondary = t.windings[1].wire) {
+    const bool tiw = secondary->kind == magnetics::WireKind::TripleInsulated;
+    words.push_back(std::string("secondary_wire=") + (tiw ? "tiw" : "enamel"));
+  }
   return words;
+}
+
+magnetics::GivenWires MasGivenWires(const MasTransformer& t) {
+  const auto given = [&t](std::size_t k) -> std::optional<magnetics::GivenWire> {
+    if (k >= t.windings.size() || !t.windings[k].wire) return std::nullopt;
+    return magnetics::GivenWire{t.windings[k].wire, t.windings[k].parallels};
+  };
+  return {given(0), given(1), given(2)};
 }
 
 std::vector<std::string> MasDifferences(const MasTransformer& t, const magnetics::BuildReport& r, NumberFormat format) {
@@ -338,15 +349,6 @@ std::vector<std::string> MasDifferences(const MasTransformer& t, const magnetics
     notes.push_back("the gap is " + FloatToStr(t.gap_mm, format) + " mm in the file, " + FloatToStr(r.gap_mm, format) +
                     " mm in the build, for zLp " +
                     (t.lp_h ? "from the file's magnetizing inductance" : "from the gap"));
-  }
-  const std::vector<MasWindingOf> built = MasWindings(r);
-  for (std::size_t k = 0; k < t.windings.size() && k < built.size(); ++k) {
-    const MasWinding& m = t.windings[k];
-    const MasWindingOf& b = built[k];
-    if (m.wire->name == b.wire->name && m.parallels == b.parallels) continue;
-    notes.push_back("winding " + Quoted(m.name) + " is of " + std::to_string(m.parallels) + " x '" + m.wire->name +
-                    "' in the file; the build chose " + std::to_string(b.parallels) + " x '" + b.wire->name +
-                    "' by j_a_mm2 and the skin depth");
   }
   return notes;
 }

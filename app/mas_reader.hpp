@@ -9,9 +9,9 @@
 //    one stack;
 //  - magnetic.coil.functionalDescription: two or three windings, the first
 //    the primary (on the primary side), then the secondary, then the
-//    auxiliary; each one's turns, parallels and wire, a wire of the library
-//    by its MAS name, its name, or the IEC 60317 name "Round D - Grade 1"
-//    (or 2) of an enamelled wire of conductor D mm;
+//    auxiliary; each one's turns, parallels and, when given, wire, a wire of
+//    the library by its MAS name, its name, or the IEC 60317 name
+//    "Round D - Grade 1" (or 2) of an enamelled wire of conductor D mm;
 //  - inputs.designRequirements: the topology, when given, a flyback
 //    ("flybackConverter", or "Flyback" as older documents write it), and the
 //    magnetizing inductance's nominal, when given.
@@ -46,7 +46,7 @@ struct MasWinding {
   std::string name;  // as the document names it
   int turns;
   int parallels;
-  const magnetics::Wire* wire;  // in the library read with
+  const magnetics::Wire* wire;  // in the library read with; nullptr when the document gives none
 };
 
 struct MasTransformer {
@@ -76,15 +76,18 @@ Error MasFileFault(std::string_view file_name, const std::string& reason);
 // (magnetics::InductanceWithGap_h) on the document's grade, else on the one
 // the build parameter material names; Ae the core's; core its name;
 // material the document's grade when the library holds it; secondary_wire
-// the secondary's wire kind. Or why not: no grade for the gap's zLp.
+// the secondary's wire kind, when it gives the secondary's wire. Or why
+// not: no grade for the gap's zLp.
 Result<std::vector<std::string>> MasWords(const MasTransformer& t, const magnetics::PartsLibrary& library,
                                           const std::string& material, NumberFormat format);
 
-// What the build made otherwise than the document: each winding whose wire
-// or parallels the build chose differently (it chooses them by the current
-// density and the skin depth), one note a winding.
-// So too a gap the build made otherwise (for a zLp from the document's
-// inductance) and a grade the library does not hold. Numbers in the format.
+// The wires and parallels the document gives its windings, which the build
+// takes (magnetics::BuildParameters::given_wires) instead of choosing them.
+magnetics::GivenWires MasGivenWires(const MasTransformer& t);
+
+// What the build made otherwise than the document: a gap (for a zLp from the
+// document's inductance) and a grade the library does not hold. Numbers in
+// the format.
 std::vector<std::string> MasDifferences(const MasTransformer& t, const magnetics::BuildReport& r, NumberFormat format);
 
 }  // namespace psr::app

@@ -141,10 +141,7 @@ const std::set<std::string> kMasCoreKeys = {"family", "amin_mm2", "mas_shape", "
 
 void ReadMasFields(const EntryReader& r, Core& c) {
   if (r.Has("family")) c.family = r.Label("family");
-  if (r.Has("amin_mm2")) {
-    c.amin_mm2 = r.Positive("amin_mm2");
-    if (*c.amin_mm2 > c.ae_mm2) throw Fault{r.Where(), "amin_mm2 exceeds ae_mm2"};
-  }
+  if (r.Has("amin_mm2")) c.amin_mm2 = r.Positive("amin_mm2");
   c.mas_shape = r.OptionalLabel("mas_shape");
   c.mas_bobbin = r.OptionalLabel("mas_bobbin");
 }
@@ -165,10 +162,10 @@ Core ReadCore(const json& entry, const std::string& where) {
   c.mlt_mm = r.Positive("mlt_mm");
   c.surface_cm2 = r.Positive("surface_cm2");
   c.source = r.String("source");
+  ReadMasFields(r, c);
   if (IsReservedCoreName(c.name)) throw Fault{r.Where(), ReservedName(c.name, "core")};
   // The library's wires are not all known yet: LoadPartsLibrary checks the fit of the thinnest.
   if (const LibraryBound* broken = BrokenBy(c, LibraryFacts{})) throw Fault{r.Where(), BrokenBound(*broken)};
-  ReadMasFields(r, c);
   return c;
 }
 

@@ -3,7 +3,8 @@
 // entries extend the built-in ones or override them by name.
 //
 // The form: one JSON object with the arrays "cores", "materials" and "wires"
-// (and an optional "about" text). Every entry has exactly its keys; a broken,
+// (and optional "about" and "licence" texts). Every entry has exactly its
+// keys (a core may add family, amin_mm2, mas_shape and mas_bobbin); a broken,
 // unknown, duplicate or absurd entry is an error that names the file and the
 // entry. A file is refused whole above kMaxLibraryBytes or kMaxEntries, before
 // it is parsed, so a hostile file costs bounded time and memory.

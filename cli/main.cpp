@@ -195,6 +195,7 @@ psr::Result<Start> ReadStart(const psr::cli::Options& o, std::optional<psr::magn
         *o.mas, o.max_file_bytes, o.format, parts, start.parameters.build.material, start.actions);
     if (psr::Error* error = ErrorOf(read)) return std::move(*error);
     start.mas = std::move(ValueOf(read));
+    start.parameters.build.given_wires = psr::app::MasGivenWires(*start.mas);
   }
   for (const std::string& word : o.words) {
     psr::Result<psr::app::Action> parsed = psr::app::ParseWord(word, o.format);

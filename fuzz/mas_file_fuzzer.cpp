@@ -1,4 +1,4 @@
-// libFuzzer entry: every input is a library byte and a MAS document.
+// libFuzzer entry: every input is a MAS document.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

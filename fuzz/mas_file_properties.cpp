@@ -4,8 +4,6 @@
 
 #include <cmath>
 #include <exception>
-#include <fstream>
-#include <iterator>
 #include <variant>
 #include <vector>
 
@@ -24,16 +22,6 @@ using app::MasTransformer;
 
 std::string Failure(std::string_view input, const std::string& what) {
   return "input \"" + Printable(input) + "\": " + what;
-}
-
-const magnetics::PartsLibrary& GeneratedLibrary() {
-  static const magnetics::PartsLibrary library = [] {
-    std::ifstream in(PSR_GENERATED_PARTS_LIBRARY);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    Result<magnetics::PartsLibrary> loaded = app::LoadPartsLibrary(text, "generated");
-    return ErrorOf(loaded) ? app::BuiltInPartsLibrary() : std::move(ValueOf(loaded));
-  }();
-  return library;
 }
 
 // 3. The words on the default fields, the build, and its document read back.
@@ -69,17 +57,20 @@ std::optional<std::string> CheckTransformer(std::string_view input, const MasTra
     if (w.turns != built[k].turns || w.parallels != built[k].parallels || w.wire != built[k].wire) {
       return Failure(input, "the winding " + built[k].name + " reads otherwise");
     }
+    // A wire the input gives is the one built, with its parallels.
+    const bool given = k < t.windings.size() && t.windings[k].wire;
+    if (given && (t.windings[k].wire != built[k].wire || t.windings[k].parallels != built[k].parallels)) {
+      return Failure(input, "the winding " + built[k].name + " is not built of the wire the input gives");
+    }
   }
   return std::nullopt;
 }
 
 std::optional<std::string> Check(std::string_view input) {
-  const unsigned first = input.empty() ? 0 : static_cast<unsigned char>(input[0]);
-  const std::string_view text = input.empty() ? input : input.substr(1);
   app::ParameterSet base;
-  base.library = first & 1 ? &GeneratedLibrary() : &app::BuiltInPartsLibrary();
+  base.library = &app::BuiltInPartsLibrary();
   try {
-    const Result<MasTransformer> read = app::ReadMas(text, *base.library);
+    const Result<MasTransformer> read = app::ReadMas(input, *base.library);
     if (const Error* error = ErrorOf(read)) {
       // 1. A reason on one line, in valid UTF-8.
       if (error->message.empty() || !IsValidUtf8(error->message) || error->message.find('\n') != std::string::npos) {
@@ -88,9 +79,10 @@ std::optional<std::string> Check(std::string_view input) {
       return std::nullopt;
     }
     // 2. Valid JSON and one object, by nlohmann's own parser.
-    const nlohmann::json object = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json object = nlohmann::json::parse(input, nullptr, false);
     if (object.is_discarded() || !object.is_object())
       return Failure(input, "a text that is no JSON object was accepted");
+    base.build.given_wires = app::MasGivenWires(ValueOf(read));
     return CheckTransformer(input, ValueOf(read), base);
   } catch (const std::exception& e) {
     return Failure(input, std::string("the reader threw: ") + e.what());

@@ -239,10 +239,18 @@ BuildReport BuildOn(const DesignFigures& d, const BuildParameters& p, const Buil
                       " mT exceeds the grade's saturation at 100 degC");
   }
 
-  // 3 to 5: currents, wires, the window fit.
+  // 3 to 5: currents, wires, the window fit. Margins that leave no breadth
+  //    leave no layer, and so no leakage or clamp, to compute.
+  if (!(core.breadth_mm - 2 * p.margin_mm > 0)) return Refused("the margins leave no winding breadth");
   Result<WindingFit> laid = FitWindings(d, p, tables.library, core, format);
   if (Error* error = ErrorOf(laid)) return Refused(std::move(error->message));
   const WindingFit& fit = ValueOf(laid);
+  if (!fit.given.empty()) {
+    std::string names;
+    for (const std::string& name : fit.given) names += (names.empty() ? "" : ", ") + name;
+    r.notes.push_back("the wires of " + names +
+                      " are those the MAS file gives, not chosen by j_a_mm2 and the skin depth");
+  }
   r.windings = fit.windings;
   r.skin_depth_mm = fit.skin_depth_mm;
   r.winding_height_mm = fit.height_mm;

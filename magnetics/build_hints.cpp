@@ -53,10 +53,12 @@ std::optional<BuildHint> GapHint(const BuildCheck& c, const BuildReport& r, cons
 }
 
 // A triple-insulated secondary is reinforced by itself; with three layers of
-// tape already, the margins that give the path do it too.
+// tape already, the margins that give the path do it too, where they leave
+// the former some breadth to wind on.
 std::optional<BuildHint> InsulationHint(const BuildReport& r, const BuildParameters& p, NumberFormat format,
                                         std::string& alternative) {
-  const std::optional<InsulationFix>& fix = r.insulation.fix;
+  std::optional<InsulationFix> fix = r.insulation.fix;
+  if (fix && !(r.core->breadth_mm - 2 * fix->margin_mm > 0)) fix.reset();
   if (fix && p.tapes_between >= fix->tapes_between) return BuildHint{"margin_mm", ">=", fix->margin_mm};
   if (fix) {
     alternative = "or tapes_between >= " + std::to_string(fix->tapes_between) +

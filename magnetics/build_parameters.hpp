@@ -14,6 +14,7 @@
 
 #include "insulation.hpp"
 #include "number_format.hpp"
+#include "parts.hpp"
 #include "result.hpp"
 #include "settings.hpp"
 
@@ -32,6 +33,20 @@ inline constexpr int kBuildParamCount = static_cast<int>(BuildParam::explore_f_k
 
 enum class WindingOrder : std::uint8_t { Split, Simple };       // in the order of the words of order
 enum class PollutionDegree : std::uint8_t { One, Two, Three };  // of pollution_degree; MaterialGroup of material_group
+
+// A winding's wire and its strands as a design gives them (a MAS document's
+// windings do), where the build would choose them by j_a_mm2 and the skin depth.
+struct GivenWire {
+  const Wire* wire;  // in the library the build reads
+  int strands;
+  friend bool operator==(const GivenWire&, const GivenWire&) = default;
+};
+struct GivenWires {
+  std::optional<GivenWire> primary;  // both halves of a split primary
+  std::optional<GivenWire> secondary;
+  std::optional<GivenWire> auxiliary;
+  friend bool operator==(const GivenWires&, const GivenWires&) = default;
+};
 
 // The build parameters as values, starting from the table's defaults.
 struct BuildParameters {
@@ -75,6 +90,9 @@ struct BuildParameters {
   std::string explore_materials;
   std::string explore_vor_v;
   std::string explore_f_khz;
+  // No setting: the wires a MAS document (psr-calc --mas) gives; a winding
+  // without one has its wire chosen.
+  GivenWires given_wires;
 
   // Reads the text as ReadSetting does and sets the parameter when it
   // keeps to its rule; otherwise the one-line reason, and nothing changes.

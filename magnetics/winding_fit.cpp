@@ -15,6 +15,7 @@ struct WindingPlan {
   int turns;
   WireKind kind;
   double irms_a, ipk_a;
+  std::optional<GivenWire> given;  // the design's wire, else the build chooses it
 };
 
 // 1. The currents at the constant-current point, low line, in the winding
@@ -32,11 +33,12 @@ std::vector<WindingPlan> PlanOf(const DesignFigures& d, const BuildParameters& p
   const WireKind secondary_kind = p.secondary_tiw ? WireKind::TripleInsulated : WireKind::Enamel;
   const bool split = p.order == WindingOrder::Split && np >= 2;
   const int first_half = (np + 1) / 2;
+  const GivenWires& given = p.given_wires;
   std::vector<WindingPlan> plan;
-  plan.push_back({split ? "P1" : "P", split ? first_half : np, WireKind::Enamel, ip_rms, d.ipk_a});
-  plan.push_back({"S", static_cast<int>(d.ns), secondary_kind, is_pk * std::sqrt(duty_dm / 3), is_pk});
-  if (nf > 0) plan.push_back({"A", nf, WireKind::Enamel, ia_pk * std::sqrt(duty_dm / 3), ia_pk});
-  if (split) plan.push_back({"P2", np - first_half, WireKind::Enamel, ip_rms, d.ipk_a});
+  plan.push_back({split ? "P1" : "P", split ? first_half : np, WireKind::Enamel, ip_rms, d.ipk_a, given.primary});
+  plan.push_back({"S", static_cast<int>(d.ns), secondary_kind, is_pk * std::sqrt(duty_dm / 3), is_pk, given.secondary});
+  if (nf > 0) plan.push_back({"A", nf, WireKind::Enamel, ia_pk * std::sqrt(duty_dm / 3), ia_pk, given.auxiliary});
+  if (split) plan.push_back({"P2", np - first_half, WireKind::Enamel, ip_rms, d.ipk_a, given.primary});
   return plan;
 }
 
@@ -96,12 +98,15 @@ Result<WindingFit> FitWindings(const DesignFigures& d, const BuildParameters& p,
   const double usable_mm = fit.usable_breadth_mm > 0 ? fit.usable_breadth_mm : 0;
   if (!(fit.usable_breadth_mm > 0)) fit.unfit = "the margins leave no winding breadth";
   double copper_area_mm2 = 0;
-  // 2. Each winding's wire for j_a_mm2, its layers and its DC resistance.
+  // 2. Each winding's wire (the design's, else one for j_a_mm2), its
+  //    layers and its DC resistance.
   const std::vector<WindingPlan> plan = PlanOf(d, p);
   const bool split = plan.front().name == std::string("P1");
   for (const WindingPlan& w : plan) {
+    if (w.given) fit.given.push_back(w.name);
     const std::optional<WireChoice> choice =
-        ChooseWire(lib.wires, w.kind, w.irms_a / p.j_a_mm2, fit.skin_depth_mm, p.wire_min_mm);
+        w.given ? WireChoice{w.given->wire, w.given->strands}
+                : ChooseWire(lib.wires, w.kind, w.irms_a / p.j_a_mm2, fit.skin_depth_mm, p.wire_min_mm);
     if (!choice) {
       return Error{std::string("winding ") + w.name + ": the parts library has no " +
                    (w.kind == WireKind::Enamel ? "enamelled" : "triple-insulated") + " wire of at least " +

@@ -19,7 +19,8 @@ struct WindingFit {
   double height_mm = 0;           // every winding with the tape after it
   double fill_pct = 0;
   double ku_pct = 0;
-  std::string unfit;  // why the windings do not lie in the window at all (fill not computed), or empty
+  std::string unfit;               // why the windings do not lie in the window at all (fill not computed), or empty
+  std::vector<std::string> given;  // the windings whose wire the design gave, in winding order
 };
 
 // The windings on the core, or why a winding cannot be made of the

@@ -28,13 +28,15 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/files/folder" "$work/run"
 
 # One run of a program in $work/run with the input file and the words; its
-# whole answer as one record, appended to the program's file of records.
+# whole answer as one record, appended to the program's file of records. A
+# run is stopped after 300 s: the settings' 3717 --jsonl lines each build
+# with core=auto over the whole parts library, some 80 s of CPU.
 shopt -s nullglob
 record() {
   local program=$1 input=$2
   shift 2
   local status=0
-  (cd "$work/run" && LC_ALL=C timeout 60 "$program" "$@" <"$input" >"$work/out" 2>"$work/err") || status=$?
+  (cd "$work/run" && LC_ALL=C timeout 300 "$program" "$@" <"$input" >"$work/out" 2>"$work/err") || status=$?
   echo "== stdout"
   cat "$work/out"
   echo "== stderr"
@@ -203,7 +205,7 @@ compare "library, jsonl" "$work/signoff.jsonl" --library="$library_dir/override.
 # refuses the options: there every case here differs.)
 mas_dir="$work/files/mas"
 mkdir -p "$mas_dir"
-generated="--library=$root/data/parts_library_generated.json"
+generated="--library=$root/data/parts_library.json"
 compare "save as MAS" "$none" --save-mas=saved.mas.json --save-design=saved.json design snap build
 record "$new" "$none" --save-design="$mas_dir/design.json" --save-mas="$mas_dir/built.mas.json" design snap build >/dev/null
 compare "MAS read back" "$none" --design="$mas_dir/design.json" --mas="$mas_dir/built.mas.json" --json build check

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""Writes data/parts_library.json from the figures read from published
-documents (tools/parts_library_sources.py), by the rules below.
+"""The parts library of the figures read from published documents
+(tools/parts_library_sources.py), by the rules below: fifteen E, EFD and RM
+cores, the ferrite grades and the wires of one maker's table. The built-in
+library (tools/parts_library_generated.py) takes its grades and AWG rule
+from here, and tests/tools/parts_library_check.py holds its cores to these
+fifteen.
 
-Usage: python3 tools/parts_library.py > data/parts_library.json
+Usage: python3 tools/parts_library.py > FILE   (the library of these rows alone)
 
-The build does not run this script; its output is kept in the tree. The
-rules, each named in the source text of the rows it makes:
+The rules, each named in the source text of the rows it makes:
 
 1. Dimensions: the mean of the tolerance limits (IEC 60205, basic rules).
 2. Effective parameters where no maker sheet was read, for E and EFD cores,

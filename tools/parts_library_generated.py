@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Writes data/parts_library_generated.json: the built-in library's form
-(tools/parts_library.py) with the cores and wires taken from the MAS data
-set, by the rules below, and four fields more on each core.
+"""Writes data/parts_library.json, the built-in parts library: the cores and
+wires taken from the MAS data set by the rules below, the ferrite grades of
+tools/parts_library.py. Each core has the fields of the fifteen sheet-read
+rows of tools/parts_library.py and four more.
 
-Usage: python3 tools/parts_library_generated.py [MAS_FOLDER] > data/parts_library_generated.json
+Usage: python3 tools/parts_library_generated.py [MAS_FOLDER] > data/parts_library.json
 
 MAS_FOLDER defaults to ../shared/mas beside the project's root. The build
 does not run this script; its output is kept in the tree. The rules, each
@@ -289,12 +290,13 @@ def wire_rows(mas):
 
 def main():
     mas = mas_data.Mas(sys.argv[1] if len(sys.argv) > 1 else mas_data.DEFAULT_MAS)
-    about = ("The parts library written by tools/parts_library_generated.py from the MAS data set (core shapes, coil "
-             "formers, wires) and the figures in tools/parts_library_sources.py, in the form of "
-             "data/parts_library.json with four fields more on each core: family, amin_mm2 (the smallest "
-             "cross-section, mm2), mas_shape and mas_bobbin (the MAS names of the shape and of the coil former "
-             "used, null where none), and one on each wire: mas_wire (the MAS name of the wire, of grade 2 for an "
-             "enamelled one). A user's file of the same form extends or overrides entries by name.")
+    about = ("The built-in parts library, written by tools/parts_library_generated.py from the MAS data set (core "
+             "shapes, coil formers, wires) and the figures in tools/parts_library_sources.py: core shapes with "
+             "effective parameters and coil former, ferrite power grades, round winding wire. Each core also has "
+             "family, amin_mm2 (the smallest cross-section, mm2), mas_shape and mas_bobbin (the MAS names of the "
+             "shape and of the coil former used, null where none), and each wire mas_wire (the MAS name of the "
+             "wire, of grade 2 for an enamelled one). A user's file of the same form extends or overrides entries "
+             "by name; a core there may leave the four out, a wire its mas_wire.")
     notice = (f"Core dimensions, coil formers and wires derived from OpenMagnetics MAS at commit {mas.commit}, "
               "Copyright 2023-2026 OpenMagnetics contributors, under the Apache License, Version 2.0 "
               "(http://www.apache.org/licenses/LICENSE-2.0).")

@@ -145,7 +145,7 @@ RM_FORMER_SHAPES = {"RM4": "RM 4", "RM5": "RM 5", "RM6": "RM 6-S", "RM8": "RM 8"
 MAKER_AMIN = {"E13/7/4": 12.2}
 
 # Effective parameters read from makers' sheets (and one book that prints
-# them) to hold the generated library against (tests/tools/parts_library_check.py),
+# them) to hold the built-in library against (tests/tools/parts_library_check.py),
 # by MAS shape: Ae mm2, le mm, Ve mm3, Amin mm2, and the document, its table
 # and where it was read. Every figure here was read from the document named;
 # the RM rows are cores without centre hole, as the library's RM rows are.

@@ -30,7 +30,9 @@ fail() {
 } >"$log" 2>&1 || fail "configure"
 cmake --build "$build" -j"${PSR_JOBS:-$(nproc)}" --target psr-calc psr_app_test >>"$log" 2>&1 || fail "build"
 "$build/bin/psr_app_test" --gtest_filter='Explore*:-ExploreProperties.OnSeeded*' >>"$log" 2>&1 || fail "explore's tests"
-for supply in "" "Vo=12 Io=1"; do
+# Six cores and two grades: some 750 candidates, seconds under TSan.
+space="explore_cores=E13/6/6,E16/8/5,E20/10/5,EFD20/10/7,RM8,PQ20/16 explore_materials=N49,N27"
+for supply in "$space" "Vo=12 Io=1 $space"; do
   # shellcheck disable=SC2086 # the supply's words, split on purpose
   "$build/bin/psr-calc" --json --threads=8 $supply explore >"$build/threads8.jsonl" 2>>"$log" || fail "explore '$supply'"
   # shellcheck disable=SC2086

@@ -135,8 +135,9 @@ compare "sign-off at extreme magnitudes, plain" /dev/null design b_max_g=5e-324 
 compare "a saved design" /dev/null --save-design=/dev/stdout mc_samples=1e4 mc_seed=9007199254740991 keep=3.0 \
   design snap
 # psr-calc's build: random designs on every core of the library and on
-# auto, with either grade, order and secondary wire, the plain section with
-# both separators, and a user's library over the built-in one.
+# auto (at least 48 lines, one for each of them), with either grade, order
+# and secondary wire, the plain section with both separators, and a user's
+# library over the built-in one.
 build_table="$build/build.jsonl"
 jq -r '.cores[].name, "auto"' data/parts_library.json >"$build/build-cores.txt"
 jq -r '.materials[].name' data/parts_library.json >"$build/build-materials.txt"
@@ -146,6 +147,7 @@ awk -v lines=48 'BEGIN { srand(20261216) }
   FNR == NR { cores[n++] = $0; next }
   { grades[m++] = $0 }
   END {
+    if (n > lines) lines = n
     for (i = 0; i < lines; i++)
       printf "[\"Vo=%.4g\",\"Io=%.4g\",\"Vor=%.4g\",\"ACVmin=%.4g\",\"efficiency=%.3g\",\"design\",\"snap\",\"core=%s\",\"material=%s\",\"j_a_mm2=%.3g\",\"order=%s\",\"secondary_wire=%s\",\"esr_mohm=%.3g\",\"margin_mm=%.2g\",\"build\",\"check\"]\n",
         3 + rand() * 20, 0.3 + rand() * 3, 50 + rand() * 60, 85 + rand() * 100, 70 + rand() * 20,
@@ -166,9 +168,9 @@ compare "build on a user's library" /dev/null --json --library=tests/data/user_p
 # The built transformer as a MAS document, whose numbers other programs
 # read; and one of MAS's examples read as the chosen design and written again.
 compare "a MAS document" /dev/null --save-mas=/dev/stdout design snap build
-compare "a MAS document on the library from MAS" /dev/null --library=data/parts_library_generated.json \
+compare "a MAS document on the library from MAS" /dev/null --library=data/parts_library.json \
   --save-mas=/dev/stdout Vo=12 Io=1 Vor=80 Ae=31 design snap margin_mm=1 build
-compare "a MAS example read and written again" /dev/null --library=data/parts_library_generated.json \
+compare "a MAS example read and written again" /dev/null --library=data/parts_library.json \
   --mas=../shared/mas/examples/24_margin_interleaved_flyback_pq3230_3c94.json --save-mas=/dev/stdout verify build
 # explore: the front's answer on both machines, its time on standard error
 # left out, on threads and on a separator of its own.
@@ -184,9 +186,10 @@ compare_answer() {
   fi
   compared=$((compared + $(printf '%s\n' "$native" | wc -l)))
 }
-compare_answer "explore, JSON, 12 V 1 A" --json --threads=4 Vo=12 Io=1 explore_vor_v=70:90:10 explore
+explore_space=(explore_cores=E16/8/5,E20/10/5,EFD20/10/7,RM8,PQ20/16 explore_materials=N49,N27)
+compare_answer "explore, JSON, 12 V 1 A" --json --threads=4 Vo=12 Io=1 explore_vor_v=70:90:10 "${explore_space[@]}" explore
 compare_answer "explore with commas, plain" --decimal-separator=, --threads=4 Io=2,4 Vf=0,1 Vthoc=0,75 Vref=4,05 \
-  Vocc=0,15 explore_f_khz=40:100:20 explore_vor_v=62,5:87,5:12,5 explore
+  Vocc=0,15 explore_f_khz=40:100:20 explore_vor_v=62,5:87,5:12,5 "${explore_space[@]}" explore
 # The transformer build: every core, both grades and several parameter sets,
 # printed as number texts by a test program built for both machines.
 native_dump=$(dirname "$native_calc")/psr_magnetics_dump

@@ -5,12 +5,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "design_file.hpp"
 #include "json_line.hpp"
 #include "number_format.hpp"
+#include "parts_library.hpp"
 #include "profile.hpp"
 #include "session.hpp"
 #include "words.hpp"
@@ -150,6 +152,16 @@ TEST(BuildAnswer, ChoicesChangeTheBuildAsTheirWordsSay) {
   EXPECT_FALSE(named.contains("core_choice"));
 }
 
+// The built-in library's last core in core=auto's order: by volume, then name.
+std::string LastCoreTried() {
+  const auto& cores = BuiltInPartsLibrary().cores;
+  return std::max_element(cores.begin(), cores.end(),
+                          [](const magnetics::Core& a, const magnetics::Core& b) {
+                            return a.ve_mm3 != b.ve_mm3 ? a.ve_mm3 < b.ve_mm3 : a.name < b.name;
+                          })
+      ->name;
+}
+
 TEST(BuildAnswer, ABuildThatCannotRunHoldsOnlyItsReason) {
   const struct {
     std::vector<std::string> words;
@@ -160,7 +172,7 @@ TEST(BuildAnswer, ABuildThatCannotRunHoldsOnlyItsReason) {
        "material 'no such grade' is not in the parts library"},
       {{"design", "zLp=abc", "core=E25/13/7", "build", "check"}, "zLp"},
       // core=auto designs again on every core, and says why the last one could not take it.
-      {{"design", "Vo=abc", "build", "check"}, "EFD25/13/9: the design on its Ae stops: design stopped at n"},
+      {{"design", "Vo=abc", "build", "check"}, LastCoreTried() + ": the design on its Ae stops: design stopped at n"},
       {{"design", "snap", "core=E25/13/7", "esr_mohm=1e308", "build", "check"}, "esr_ripple_mv is not finite"},
       {{"design", "snap", "core=E25/13/7", "rds_on_ohm=1e308", "build", "check"}, "input_power_w is not finite"},
       {{"design", "snap", "core=E25/13/7", "aux_ma=1e308", "build", "check"},

@@ -2,9 +2,10 @@
 // the smallest on which every check passes, the fields afterwards let the
 // same words choose it again, a core whose build overflows is named and
 // passed over; every failed build check's hint, applied and run again,
-// passes that check; and on the twenty specifications of
-// tests/data/signoff_specifications.json no design passes with a gap above
-// 0.2 sqrt(Ae), a fill above 85 % or insulation short of reinforced.
+// passes that check; a 24 V 3 A adapter passes; and on the twenty
+// specifications of tests/data/signoff_specifications.json no design passes
+// with a gap above 0.2 sqrt(Ae), a fill above 85 % or insulation short of
+// reinforced.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -159,6 +160,8 @@ TEST(BuildHints, EveryHintAppliedAndRunAgainPassesItsCheck) {
   const std::vector<std::vector<std::string>> cases = {
       {"design", "snap", "secondary_wire=enamel", "build", "check"},
       {"design", "snap", "secondary_wire=enamel", "tapes_between=3", "build", "check"},
+      // 4 mm margins would leave PQ16/11's 8 mm former no breadth: the hint is the triple-insulated secondary.
+      {"design", "snap", "core=PQ16/11", "secondary_wire=enamel", "tapes_between=3", "build", "check"},
       {"design", "snap", "core=E16/8/5", "j_a_mm2=10", "temp_rise_max_c=20", "build", "check"},
       {"design", "snap", "core=E20/10/5", "build", "check"},
       {"design", "snap", "core=RM6", "build", "check"},
@@ -185,6 +188,20 @@ TEST(BuildHints, EveryHintAppliedAndRunAgainPassesItsCheck) {
     }
   }
   EXPECT_GE(hints, 8);
+}
+
+// A 24 V 3 A adapter of the kind the twenty stop short of, with the Vor and
+// the efficiency its own dcm and efficiency hints give at Vor 110: every
+// check passes on a core of the built-in library. The fifteen E, EFD and RM
+// cores the library had before MAS (Ae up to 64 mm2) could not take it: at
+// Vor 110 no core's window held its copper, and here the best of them
+// failed fill, ku, gap, temp_rise and efficiency.
+TEST(CoreChoice, A24V3AAdapterPassesEveryCheck) {
+  const Json answer = Answer(
+      {"Vo=24", "Io=3", "Vf=0.7", "Vor=82", "f=60", "efficiency=83", "Ae=86", "design", "snap", "build", "check"});
+  ASSERT_FALSE(answer["build"].contains("reason")) << answer["build"].dump();
+  EXPECT_EQ(answer["build"]["core_choice"]["passes"], "true");
+  EXPECT_EQ(answer["summary"]["text"], "all 20 checks pass");
 }
 
 TEST(SignoffSweep, NoDesignPassesBeyondTheMakersLimits) {

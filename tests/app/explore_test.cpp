@@ -159,12 +159,18 @@ TEST(ExploreMerge, ShardsThatOverlapLeaveAGapOrComeFromAnotherSpaceAreRefused) {
   EXPECT_EQ(ErrorOf(ReadAnswer("", kPoint))->message, "no summary line: not explore's answer, or cut short");
 }
 
-// A supply drawn from the seed, on a small space: three Vor, three f, every
-// core and grade, a short Monte Carlo run.
+// A supply drawn from the seed, then a small space: eight cores of five
+// families from 12 to 64 mm2, a generic and a measured grade, three Vor,
+// three f, a short Monte Carlo run.
 std::vector<std::string> DrawnSupply(std::mt19937_64& random) {
   const double vo = 5 + static_cast<double>(random() % 16);
   const double io = 0.3 + static_cast<double>(random() % 16) / 10;
-  return {"Vo=" + FloatToStr(vo, kPoint), "Io=" + FloatToStr(io, kPoint), "mc_samples=500", "explore_vor_v=60:100:20",
+  return {"Vo=" + FloatToStr(vo, kPoint),
+          "Io=" + FloatToStr(io, kPoint),
+          "mc_samples=500",
+          "explore_cores=E13/6/6,E16/8/5,E20/10/5,EFD20/10/7,RM8,E25/13/7,PQ20/16,EP13",
+          "explore_materials=ferrite for 25-300 kHz,N49",
+          "explore_vor_v=60:100:20",
           "explore_f_khz=40:100:30"};
 }
 

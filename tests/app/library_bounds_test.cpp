@@ -1,15 +1,11 @@
 // The physical bounds of the parts library's figures: each bound of the
 // table broken by one case (and nothing else broken before it), refused with
 // the entry's place and the bound's words; the names the core and material
-// settings keep for themselves refused; and every part of the built-in and
-// of the generated library within every bound.
+// settings keep for themselves refused; and every part of the built-in
+// library within every bound.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "library_bounds.hpp"
@@ -51,7 +47,7 @@ TEST(LibraryBounds, EachBoundIsRefusedByItsOwnCase) {
       {"cores", kCore, "cores[0] 'X20'", R"("ve_mm3": 1200)", R"("ve_mm3": 1300)", "ve_mm3", "must lie within 5 %"},
       {"cores", kCore, "cores[0] 'X20'", R"("height_mm": 3)", R"("height_mm": 5)", "breadth_mm x height_mm",
        "must not exceed aw_mm2"},
-      // The built-in library's thinnest wire is 0.128 mm over its enamel.
+      // The built-in library's thinnest wire is 0.125 mm over its grade 2 enamel.
       {"cores", kCore, "cores[0] 'X20'", R"("height_mm": 3)", R"("height_mm": 0.1)", "breadth_mm and height_mm",
        "must each hold"},
       // A circle of 30 mm2 runs 19.4 mm round.
@@ -59,6 +55,8 @@ TEST(LibraryBounds, EachBoundIsRefusedByItsOwnCase) {
       // A ball of 1200 mm3 has 5.4 cm2 of surface.
       {"cores", kCore, "cores[0] 'X20'", R"("surface_cm2": 12)", R"("surface_cm2": 5)", "surface_cm2",
        "must be at least"},
+      {"cores", kCore, "cores[0] 'X20'", R"("ae_mm2": 30,)", R"("ae_mm2": 30, "amin_mm2": 31,)", "amin_mm2",
+       "must not exceed ae_mm2"},
       {"materials", kMaterial, "materials[0] 'M'", R"("mu_i": 2000)", R"("mu_i": 0.9)", "mu_i", "must be at least 1"},
       {"materials", kMaterial, "materials[0] 'M'", R"("bsat_100c_mt": 380)", R"("bsat_100c_mt": 40)", "bsat_100c_mt",
        "must lie from 50 to 3000 mT"},
@@ -124,31 +122,6 @@ void ExpectWithinBounds(const PartsLibrary& library) {
 }
 
 TEST(LibraryBounds, TheBuiltInLibraryKeepsEveryBound) { ExpectWithinBounds(BuiltInPartsLibrary()); }
-
-// The generated library, whose extra fields the reader does not take yet,
-// read for the fields it does take.
-TEST(LibraryBounds, TheGeneratedLibraryKeepsEveryBound) {
-  std::ifstream in(PSR_GENERATED_PARTS_LIBRARY);
-  ASSERT_TRUE(in) << PSR_GENERATED_PARTS_LIBRARY;
-  nlohmann::json library = nlohmann::json::parse(in);
-  nlohmann::json readable;
-  const std::set<std::string> core_keys = {"name",       "ae_mm2",    "le_mm",  "ve_mm3",      "aw_mm2",
-                                           "breadth_mm", "height_mm", "mlt_mm", "surface_cm2", "source"};
-  for (const char* array : {"cores", "materials", "wires"}) {
-    readable[array] = nlohmann::json::array();
-    for (const nlohmann::json& entry : library.at(array)) {
-      nlohmann::json kept = nlohmann::json::object();
-      for (const auto& [key, value] : entry.items()) {
-        if (std::string(array) != "cores" || core_keys.count(key)) kept[key] = value;
-      }
-      readable[array].push_back(kept);
-    }
-  }
-  const Result<PartsLibrary> r = ParsePartsLibrary(readable.dump(), "generated");
-  ASSERT_EQ(ErrorOf(r), nullptr) << Message(r);
-  EXPECT_GT(ValueOf(r).cores.size(), 100u);
-  ExpectWithinBounds(ValueOf(r));
-}
 
 }  // namespace
 }  // namespace psr::app

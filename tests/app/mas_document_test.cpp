@@ -41,7 +41,7 @@ Made MakeDocument(const std::vector<std::string>& words, const ParameterSet& bas
 
 const magnetics::PartsLibrary& GeneratedLibrary() {
   static const magnetics::PartsLibrary library = [] {
-    std::ifstream in(PSR_GENERATED_PARTS_LIBRARY);
+    std::ifstream in(PSR_BUILT_IN_PARTS_LIBRARY);
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     return ValueOf(LoadPartsLibrary(text, "generated"));
   }();

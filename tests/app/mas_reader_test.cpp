@@ -1,9 +1,10 @@
 // The reader of MAS documents: MAS's own two flyback examples on the
-// library made from MAS, the words a document becomes, the gap that comes
+// built-in library (made from MAS), the words a document becomes, the gap that comes
 // back from the build when zLp is the gap's, what the build made otherwise,
 // and the hostile documents of tests/data/hostile_mas.json.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -22,12 +23,6 @@ namespace {
 std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-const magnetics::PartsLibrary& GeneratedLibrary() {
-  static const magnetics::PartsLibrary library =
-      ValueOf(LoadPartsLibrary(ReadText(PSR_GENERATED_PARTS_LIBRARY), "generated"));
-  return library;
 }
 
 std::string Message(const Result<MasTransformer>& r) { return ErrorOf(r) ? ErrorOf(r)->message : ""; }
@@ -63,7 +58,7 @@ TEST(MasReader, MasOwnFlybackExamplesRead) {
   for (const auto& e : examples) {
     SCOPED_TRACE(e.file);
     const Result<MasTransformer> r =
-        ReadMas(ReadText(std::string(PSR_MAS_EXAMPLES) + "/" + e.file), GeneratedLibrary());
+        ReadMas(ReadText(std::string(PSR_MAS_EXAMPLES) + "/" + e.file), BuiltInPartsLibrary());
     ASSERT_EQ(ErrorOf(r), nullptr) << Message(r);
     const MasTransformer& t = ValueOf(r);
     EXPECT_EQ(t.core->name, e.core);
@@ -79,36 +74,50 @@ TEST(MasReader, MasOwnFlybackExamplesRead) {
       EXPECT_EQ(t.windings[k].wire->name, e.wires[k]);
     }
   }
-  // Without the library made from MAS, the shape is unknown.
-  const Result<MasTransformer> built_in =
-      ReadMas(ReadText(std::string(PSR_MAS_EXAMPLES) + "/02_flyback_efd25_3c95.json"), BuiltInPartsLibrary());
-  EXPECT_EQ(Message(built_in),
-            "entry 'magnetic.core.functionalDescription.shape': 'EFD 25/13/9' is no core of the parts library, by its "
-            "MAS shape or its name");
 }
 
 TEST(MasReader, ADocumentBecomesTheWordsOfTheChosenDesign) {
   const Result<MasTransformer> r =
-      ReadMas(ReadText(std::string(PSR_MAS_EXAMPLES) + "/02_flyback_efd25_3c95.json"), GeneratedLibrary());
+      ReadMas(ReadText(std::string(PSR_MAS_EXAMPLES) + "/02_flyback_efd25_3c95.json"), BuiltInPartsLibrary());
   ASSERT_EQ(ErrorOf(r), nullptr) << Message(r);
-  const auto words = MasWords(ValueOf(r), GeneratedLibrary(), "first", NumberFormat{','});
+  const auto words = MasWords(ValueOf(r), BuiltInPartsLibrary(), "first", NumberFormat{','});
   ASSERT_EQ(ErrorOf(words), nullptr);
   // Two windings leave zNf as it is; zLp is the document's 350 uH, in mH under ','.
   EXPECT_EQ(ValueOf(words), (std::vector<std::string>{"zNp=42", "zNs=7", "zLp=0,35", "Ae=58,3", "core=EFD25/13/9",
                                                       "secondary_wire=enamel"}));
-  const auto no_grade = MasWords(ValueOf(r), GeneratedLibrary(), "3C95", NumberFormat{});
+  const auto no_grade = MasWords(ValueOf(r), BuiltInPartsLibrary(), "3C95", NumberFormat{});
   EXPECT_EQ(ErrorOf(no_grade), nullptr) << "the document's inductance needs no grade";
 }
 
 // The first case of the hostile table is a document on the built-in parts.
 std::string BaseDocument() { return test::HostileDesigns(PSR_HOSTILE_MAS).front().bytes; }
 
-magnetics::BuildReport BuildOn(const std::vector<std::string>& words) {
+// The build of the transformer's words, with the wires it gives as psr-calc --mas builds.
+magnetics::BuildReport BuildOn(const MasTransformer& t) {
   MemoryFieldSet fields;
   std::vector<Action> actions;
-  for (const std::string& word : words) actions.push_back(std::get<Action>(ParseWord(word, NumberFormat{})));
+  const Result<std::vector<std::string>> words = MasWords(t, BuiltInPartsLibrary(), "first", NumberFormat{});
+  for (const std::string& word : ValueOf(words)) {
+    actions.push_back(std::get<Action>(ParseWord(word, NumberFormat{})));
+  }
   actions.push_back(std::get<Action>(ParseWord("build", NumberFormat{})));
-  return *ValueOf(RunWords(fields, actions, {})).build;
+  ParameterSet base;
+  base.build.given_wires = MasGivenWires(t);
+  return *ValueOf(RunWords(fields, actions, base)).build;
+}
+
+// The wire and strands of each build winding, by name.
+std::vector<std::string> WiresOf(const magnetics::BuildReport& r) {
+  std::vector<std::string> wires;
+  for (const magnetics::Winding& w : r.windings) {
+    wires.push_back(w.name + " " + std::to_string(w.strands) + " x " + w.wire->name);
+  }
+  return wires;
+}
+
+bool SaysItsWiresAreGiven(const magnetics::BuildReport& r) {
+  return std::any_of(r.notes.begin(), r.notes.end(),
+                     [](const std::string& note) { return note.find("are those the MAS file gives") != note.npos; });
 }
 
 // Without the document's inductance zLp is the gap's by the core's AL rule,
@@ -122,7 +131,7 @@ TEST(MasReader, TheGapsInductanceBuildsTheDocumentsGap) {
   ASSERT_EQ(ErrorOf(r), nullptr) << Message(r);
   const MasTransformer& t = ValueOf(r);
   EXPECT_FALSE(t.lp_h.has_value());
-  const magnetics::BuildReport built = BuildOn(ValueOf(MasWords(t, BuiltInPartsLibrary(), "first", NumberFormat{})));
+  const magnetics::BuildReport built = BuildOn(t);
   ASSERT_EQ(built.reason, "");
   EXPECT_NEAR(built.gap_mm, t.gap_mm, 1e-9 * t.gap_mm);
   EXPECT_EQ(built.core, t.core);
@@ -130,22 +139,43 @@ TEST(MasReader, TheGapsInductanceBuildsTheDocumentsGap) {
 }
 
 // With the document's inductance the build finds its own gap for it, and
-// says so when it differs; a wire the build chose otherwise is named too.
-TEST(MasReader, WhatTheBuildMadeOtherwiseIsNamed) {
+// says so when it differs; a winding's wire the document gives is the one
+// built, with its parallels, even where the build would choose another.
+TEST(MasReader, TheDocumentsWiresAreBuiltAndTheGapNamedOtherwise) {
   std::string text = BaseDocument();
-  const std::string wire = R"("wire": "0.234 mm enamelled")";
+  const std::string wire = R"("wire": "0.236 mm enamelled")";
   ASSERT_NE(text.find(wire), std::string::npos);
-  text.replace(text.find(wire), wire.size(), R"("wire": "0.5 mm triple-insulated")");
+  text.replace(text.find(wire), wire.size(), R"("wire": "0.511 mm triple-insulated")");
   const Result<MasTransformer> r = ReadMas(text, BuiltInPartsLibrary());
   ASSERT_EQ(ErrorOf(r), nullptr) << Message(r);
-  const magnetics::BuildReport built =
-      BuildOn(ValueOf(MasWords(ValueOf(r), BuiltInPartsLibrary(), "first", NumberFormat{})));
+  const magnetics::BuildReport built = BuildOn(ValueOf(r));
+  ASSERT_EQ(built.reason, "");
+  EXPECT_EQ(WiresOf(built),
+            (std::vector<std::string>{"P1 1 x 0.511 mm triple-insulated", "S 3 x 0.643 mm triple-insulated",
+                                      "A 1 x 0.13 mm enamelled", "P2 1 x 0.511 mm triple-insulated"}));
+  EXPECT_TRUE(SaysItsWiresAreGiven(built));
   const std::vector<std::string> notes = MasDifferences(ValueOf(r), built, NumberFormat{});
-  ASSERT_EQ(notes.size(), 2u);
+  ASSERT_EQ(notes.size(), 1u);
   EXPECT_EQ(notes[0].rfind("the gap is 0.38 mm in the file, 0.3799", 0), 0u) << notes[0];
-  EXPECT_EQ(notes[1],
-            "winding 'Primary' is of 1 x '0.5 mm triple-insulated' in the file; the build chose 1 x '0.234 mm "
-            "enamelled' by j_a_mm2 and the skin depth");
+}
+
+// A document whose windings give no wire leaves each to the build, which
+// chooses them as it does without a document.
+TEST(MasReader, WithoutWiresTheBuildChoosesThem) {
+  std::string text = BaseDocument();
+  for (const std::string wire : {R"(, "wire": "0.236 mm enamelled")", R"(, "wire": "0.643 mm triple-insulated")",
+                                 R"(, "wire": "0.13 mm enamelled")"}) {
+    ASSERT_NE(text.find(wire), std::string::npos) << wire;
+    text.erase(text.find(wire), wire.size());
+  }
+  const Result<MasTransformer> r = ReadMas(text, BuiltInPartsLibrary());
+  ASSERT_EQ(ErrorOf(r), nullptr) << Message(r);
+  EXPECT_EQ(MasGivenWires(ValueOf(r)), magnetics::GivenWires{});
+  const magnetics::BuildReport built = BuildOn(ValueOf(r));
+  ASSERT_EQ(built.reason, "");
+  EXPECT_FALSE(SaysItsWiresAreGiven(built));
+  // The base document, a build's own, holds the wires the build chooses.
+  EXPECT_EQ(WiresOf(built), WiresOf(BuildOn(ValueOf(ReadMas(BaseDocument(), BuiltInPartsLibrary())))));
 }
 
 TEST(MasReader, HostileDocumentsAreRefusedNamingTheEntry) {

@@ -27,11 +27,11 @@ TEST(PartsLibrary, TheBuiltInLibraryReadsWhole) {
   for (const auto& w : ValueOf(r).wires) EXPECT_FALSE(w.source.empty()) << w.name;
 }
 
-// The library made from the MAS data set, read as a user's file: every core
-// with its family, smallest section and MAS names, every wire with its MAS
-// name; a row of today's form (the built-in ones) has none of them.
+// The built-in library, made from the MAS data set, read as a user's file:
+// every core with its family, smallest section and MAS names, every wire
+// with its MAS name.
 TEST(PartsLibrary, TheLibraryFromMasReadsWithItsFields) {
-  std::ifstream in(PSR_GENERATED_PARTS_LIBRARY);
+  std::ifstream in(PSR_BUILT_IN_PARTS_LIBRARY);
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   const Result<PartsLibrary> r = ParsePartsLibrary(text, "generated");
   ASSERT_EQ(ErrorOf(r), nullptr) << Message(r);
@@ -43,11 +43,11 @@ TEST(PartsLibrary, TheLibraryFromMasReadsWithItsFields) {
     EXPECT_TRUE(core.mas_shape.has_value()) << core.name;
   }
   for (const auto& wire : ValueOf(r).wires) EXPECT_TRUE(wire.mas_wire.has_value()) << wire.name;
+  // Read over the built-in library, the file overrides each of its own rows by name and adds none.
   const Result<PartsLibrary> merged = LoadPartsLibrary(text, "generated");
-  ASSERT_EQ(ErrorOf(merged), nullptr);
-  for (const auto& core : BuiltInPartsLibrary().cores) {
-    EXPECT_TRUE(core.family.empty() && !core.amin_mm2 && !core.mas_shape && !core.mas_bobbin) << core.name;
-  }
+  ASSERT_EQ(ErrorOf(merged), nullptr) << Message(merged);
+  EXPECT_EQ(ValueOf(merged).cores.size(), BuiltInPartsLibrary().cores.size());
+  EXPECT_EQ(ValueOf(merged).wires.size(), BuiltInPartsLibrary().wires.size());
 }
 
 TEST(PartsLibrary, AUserFileExtendsAndOverridesByName) {
@@ -63,6 +63,26 @@ TEST(PartsLibrary, AUserFileExtendsAndOverridesByName) {
     EXPECT_EQ(ValueOf(r).cores[k].ae_mm2, builtin[k].name == "RM6" ? 30 : builtin[k].ae_mm2);
   }
   EXPECT_EQ(ValueOf(r).wires.size(), BuiltInPartsLibrary().wires.size());
+}
+
+// A core may say its family, its smallest cross-section and its MAS shape
+// and former; a file of the form without them reads as before.
+TEST(PartsLibrary, ACoresFamilyAminAndMasNamesAreReadWhereGiven) {
+  const std::string with = Replace(kCore, R"("source": "test")",
+                                   R"("source": "test", "family": "E", "amin_mm2": 27.5, "mas_shape": "E 20/10/6",)"
+                                   R"( "mas_bobbin": null)");
+  const Result<PartsLibrary> r = ParsePartsLibrary(
+      R"({"licence": "l", "cores": [)" + with + "," + Replace(kCore, R"("X20")", R"("X21")") + "]}", "f.json");
+  ASSERT_EQ(ErrorOf(r), nullptr) << Message(r);
+  const magnetics::Core& given = ValueOf(r).cores[0];
+  EXPECT_EQ(given.family, "E");
+  EXPECT_EQ(given.amin_mm2, 27.5);
+  EXPECT_EQ(given.mas_shape, "E 20/10/6");
+  EXPECT_FALSE(given.mas_bobbin.has_value());
+  const magnetics::Core& plain = ValueOf(r).cores[1];
+  EXPECT_EQ(plain.family, "");
+  EXPECT_FALSE(plain.amin_mm2.has_value());
+  EXPECT_FALSE(plain.mas_shape.has_value());
 }
 
 TEST(PartsLibrary, BadFilesAreRefusedNamingTheFileAndTheEntry) {
@@ -87,6 +107,14 @@ TEST(PartsLibrary, BadFilesAreRefusedNamingTheFileAndTheEntry) {
        "f.json: cores[0]: has no 'mlt_mm'"},
       {"unknown key", R"({"cores": [)" + Replace(kCore, R"("mlt_mm": 35,)", R"("mlt_mm": 35, "colour": 1,)") + "]}",
        "f.json: cores[0]: has the unknown key 'colour'"},
+      {"family not a text",
+       R"({"cores": [)" + Replace(kCore, R"("mlt_mm": 35,)", R"("mlt_mm": 35, "family": 1,)") + "]}",
+       "f.json: cores[0] 'X20': family is not a text"},
+      {"long MAS name",
+       R"({"cores": [)" +
+           Replace(kCore, R"("mlt_mm": 35,)", R"("mlt_mm": 35, "mas_shape": ")" + std::string(65, 'x') + R"(",)") +
+           "]}",
+       "f.json: cores[0] 'X20': has a mas_shape longer than 64 bytes"},
       {"duplicate", R"({"cores": [)" + kCore + "," + kCore + "]}",
        "f.json: cores[1] 'X20': repeats a name of an earlier entry"},
       {"long name", R"({"cores": [)" + Replace(kCore, R"("X20")", "\"" + std::string(65, 'x') + "\"") + "]}",
@@ -121,9 +149,6 @@ TEST(PartsLibrary, BadFilesAreRefusedNamingTheFileAndTheEntry) {
       {"deep nesting", std::string(100000, '[') + std::string(100000, ']'),
        "f.json: nests objects and arrays more than 8 deep"},
       // The fields a library made from MAS adds, each optional and checked when given.
-      {"smallest section above Ae",
-       R"({"cores": [)" + Replace(kCore, R"("ae_mm2": 30)", R"("ae_mm2": 30, "amin_mm2": 31)") + "]}",
-       "f.json: cores[0] 'X20': amin_mm2 exceeds ae_mm2"},
       {"smallest section zero",
        R"({"cores": [)" + Replace(kCore, R"("ae_mm2": 30)", R"("ae_mm2": 30, "amin_mm2": 0)") + "]}",
        "f.json: cores[0] 'X20': amin_mm2 is 0, not in (0, 1000000]"},

@@ -68,8 +68,10 @@ struct Measurement {
 };
 
 const Measurement kMeasurements[] = {
+    // On RM8, the core core=auto took when this was measured: its 8.7 mm
+    // breadth leaves room for the 4 mm margins the hint's alternative names.
     {"1: enamel, no margins, one tape",
-     {"design", "snap", "secondary_wire=enamel", "margin_mm=0", "tapes_between=1", "build", "check"},
+     {"design", "snap", "core=RM8", "secondary_wire=enamel", "margin_mm=0", "tapes_between=1", "build", "check"},
      [](const Json& a) {
        const Json& insulation = Check(a, "insulation");
        EXPECT_EQ(insulation["verdict"], "fail");
@@ -109,18 +111,26 @@ const Measurement kMeasurements[] = {
      }},
     {"4: 12 V 3 A with core=auto", kTwelveVolts3A,
      [](const Json& a) {
-       // Every core fails dcm at this Vor; E25/13/7 is among those tried, with
-       // what it fails, and nothing is called "the largest".
-       bool tried = false;
-       for (const Json& v : a["build"]["core_choice"]["not_chosen"]) tried = tried || v["core"] == "E25/13/7";
-       EXPECT_TRUE(tried || a["build"]["core"]["name"] == "E25/13/7");
+       // Every core fails dcm at this Vor: the core shown is the best of those
+       // tried, each listed with what it fails, and nothing is called "the
+       // largest".
+       EXPECT_EQ(a["build"]["core_choice"]["passes"], "false");
+       EXPECT_EQ(Check(a, "dcm")["verdict"], "fail");
+       for (const Json& v : a["build"]["core_choice"]["not_chosen"]) {
+         EXPECT_NE(v["why"].get<std::string>().find("dcm"), std::string::npos) << v.dump();
+       }
        for (const Json& note : a["build"]["notes"]) {
          EXPECT_EQ(note.get<std::string>().find("largest"), std::string::npos);
        }
-       // At the Vor the dcm hint gives, E25/13/7 is the core shown.
+       // At the Vor the dcm hint gives, the core shown runs in DCM, and
+       // core=auto finds a core on which every check passes.
        std::vector<std::string> words = kTwelveVolts3A;
        words[3] = "Vor=" + Check(a, "dcm")["hint"]["value"].get<std::string>();
-       EXPECT_EQ(Answer(words)["build"]["core"]["name"], "E25/13/7");
+       const Json hinted = Answer(words);
+       EXPECT_EQ(hinted["build"]["core_choice"]["passes"], "true");
+       EXPECT_EQ(hinted["summary"]["text"], "all 20 checks pass");
+       words.insert(words.end() - 2, "core=" + a["build"]["core"]["name"].get<std::string>());
+       EXPECT_EQ(Check(Answer(words), "dcm")["verdict"], "pass");
      }},
     {"5: the output bank of the defaults, and one of 30 mOhm capacitors",
      {"design", "snap", "build", "check"},
@@ -149,12 +159,12 @@ const Measurement kMeasurements[] = {
      {"design", "snap", "core=E20/10/5", "build"},
      [](const Json& a) {
        const Json simple = Answer({"design", "snap", "core=E20/10/5", "order=simple", "build"});
-       EXPECT_NEAR(Number(a["build"]["clamp"]["leakage_uh"]), 19.696264101408914, 19.7 * 1e-12);
-       EXPECT_NEAR(Number(simple["build"]["clamp"]["leakage_uh"]), 56.33235950686512, 56.3 * 1e-12);
+       EXPECT_NEAR(Number(a["build"]["clamp"]["leakage_uh"]), 19.335728465581795, 19.3 * 1e-12);
+       EXPECT_NEAR(Number(simple["build"]["clamp"]["leakage_uh"]), 54.973418305041014, 55.0 * 1e-12);
        EXPECT_EQ(a["build"]["clamp"]["leakage_from"], "winding stack");
        // The clamp loss follows the leakage at the same peak current and frequency.
        EXPECT_NEAR(Number(simple["build"]["clamp"]["power_mw"]) / Number(a["build"]["clamp"]["power_mw"]),
-                   56.33235950686512 / 19.696264101408914, 1e-12);
+                   54.973418305041014 / 19.335728465581795, 1e-12);
      }},
     {"8: the copper loss over the harmonics",
      {"design", "snap", "core=E20/10/5", "build"},
@@ -165,8 +175,8 @@ const Measurement kMeasurements[] = {
          fundamental_mw += (Number(w["rdc_mohm"]) * Number(w["dowell"])) * (Number(w["irms_a"]) * Number(w["irms_a"]));
        }
        EXPECT_GT(Number(a["build"]["losses_mw"]["copper"]), fundamental_mw * 1.2);
-       EXPECT_NEAR(Number(WindingOf(a["build"], "P1")["loss_mw"]), 124.4797020604163, 124.5 * 1e-3);
-       EXPECT_NEAR(Number(WindingOf(a["build"], "S")["loss_mw"]), 222.53505173032312, 222.5 * 1e-3);
+       EXPECT_NEAR(Number(WindingOf(a["build"], "P1")["loss_mw"]), 123.29148425552918, 123.3 * 1e-3);
+       EXPECT_NEAR(Number(WindingOf(a["build"], "S")["loss_mw"]), 218.09166187171743, 218.1 * 1e-3);
      }},
     {"9: the defaults, and a core too small for its windings",
      {"design", "snap", "build", "check"},
@@ -185,7 +195,10 @@ const Measurement kMeasurements[] = {
          EXPECT_TRUE(c.contains("hint") || c.value("reason", "") == "no setting within its range fixes this")
              << c.dump();
        }
-       const Json small_gap = Answer(k3V3);
+       // A gap below gap_min_mm: the 3.3 V supply's few turns on E13/6/6.
+       std::vector<std::string> on_e13 = k3V3;
+       on_e13.insert(on_e13.end() - 2, "core=E13/6/6");
+       const Json small_gap = Answer(on_e13);
        const Json& gap = Check(small_gap, "gap");
        EXPECT_EQ(gap["verdict"], "fail");
        EXPECT_EQ(gap["hint"]["change"], "zNp");

@@ -38,10 +38,10 @@ TEST(BuildPlain, PlainSectionReadsAsAWindingSpecification) {
 
 class LibraryFile : public TempDirTest {};
 
-// The library made from the MAS data set, with its new fields, serves the
-// build as a user's file, by today's names and by the new shapes' names.
+// The built-in library, made from the MAS data set, with its MAS fields,
+// serves the build read as a user's file too, by its shapes' names.
 TEST_F(LibraryFile, TheLibraryFromMasServesTheBuild) {
-  const std::string library = std::string(PSR_SOURCE_DIR) + "/data/parts_library_generated.json";
+  const std::string library = std::string(PSR_SOURCE_DIR) + "/data/parts_library.json";
   for (const char* core : {"auto", "PQ32/30", "ETD29/16/10"}) {
     const CalcRun run =
         RunCalc({"--library=" + library, "--json", "design", "snap", std::string("core=") + core, "build"});
@@ -63,12 +63,15 @@ TEST_F(LibraryFile, AUsersPartsJoinAndReplaceTheBuiltInOnes) {
   ASSERT_FALSE(build.contains("reason")) << build.dump();
   EXPECT_EQ(build["core"]["name"], "user-EE19");
   EXPECT_EQ(build["material"]["name"], "user-grade");
-  // The user's 0.234 mm wire replaces the built-in one of that name: its grade 2 build lies in the window.
+  // The user's 0.236 mm wire replaces the built-in one of that name (grade 2
+  // 0.283 mm): the primary, wound of it, lies in the window at the user's 0.29.
+  int primaries = 0;
   for (const Json& w : build["windings"]) {
-    if (w["wire"] == "0.234 mm enamelled") {
-      EXPECT_EQ(w["overall_mm"], "0.28");
-    }
+    if (w["wire"] != "0.236 mm enamelled") continue;
+    ++primaries;
+    EXPECT_EQ(w["overall_mm"], "0.29");
   }
+  EXPECT_EQ(primaries, 2);
   // Without the file the core is unknown.
   const CalcRun without = RunCalc({"--json", "design", "snap", "core=user-EE19", "build"});
   ASSERT_EQ(without.status, 0);

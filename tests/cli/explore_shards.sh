@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # explore split into four shards run side by side by GNU parallel, as the
 # README's recipe spreads them over machines, and merged with
-# --merge-fronts: the same bytes as one run, on the defaults and on a
-# 12 V 1 A supply, each shard on two threads; and the first members' words
+# --merge-fronts: the same bytes as one run, on the defaults' supply and on
+# a 12 V 1 A one, each shard on two threads; and the first members' words
 # give their figures in one call each.
 # Usage: explore_shards.sh PSR_CALC
 set -euo pipefail
@@ -10,7 +10,9 @@ calc=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 command -v parallel >/dev/null || { echo "GNU parallel is missing: scripts/build.sh installs it" >&2; exit 1; }
-for supply in "" "Vo=12 Io=1"; do
+# A space of five cores and two grades keeps each run to a second.
+space="explore_cores=E16/8/5,E20/10/5,EFD20/10/7,RM8,PQ20/16 explore_materials=N27,N49"
+for supply in "$space" "Vo=12 Io=1 $space"; do
   # shellcheck disable=SC2086 # the supply's words, split on purpose
   "$calc" --json --threads=4 $supply explore >"$work/one.jsonl" 2>/dev/null
   # shellcheck disable=SC2016 # {} is parallel's, $supply the shell's

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "calc_process.hpp"
@@ -39,20 +40,17 @@ class PsrCalcMas : public TempDirTest {
     text << in.rdbuf();
     return text.str();
   }
-  static std::string Generated() {
-    return "--library=" + std::string(PSR_SOURCE_DIR) + "/data/parts_library_generated.json";
-  }
   static std::string Example(const char* file) {
     return "--mas=" + std::string(PSR_SOURCE_DIR) + "/../shared/mas/examples/" + file;
   }
 };
 
 // The turns, inductance and core of the examples as the verification panel
-// and the build take them, and one line for each thing the build made
-// otherwise than the file: the grade, the gap for the file's inductance, and
-// the wires it chose.
+// and the build take them, the windings built of the file's wires (the
+// build's notes say so), and one line for each thing the build made
+// otherwise than the file: the grade and the gap for the file's inductance.
 TEST_F(PsrCalcMas, MasOwnExamplesAreTheChosenDesign) {
-  const CalcRun run = Run({Generated(), Example("02_flyback_efd25_3c95.json"), "--json", "verify", "build"});
+  const CalcRun run = Run({Example("02_flyback_efd25_3c95.json"), "--json", "verify", "build"});
   ASSERT_EQ(run.status, 0) << run.err;
   const Json answer = Json::parse(run.out);
   EXPECT_EQ(answer["fields"]["zNp"], "42");
@@ -67,13 +65,27 @@ TEST_F(PsrCalcMas, MasOwnExamplesAreTheChosenDesign) {
     EXPECT_EQ(line.rfind(prefix, 0), 0u) << line;
     notes.push_back(line.substr(prefix.size()));
   }
-  ASSERT_EQ(notes.size(), 4u) << run.err;
+  ASSERT_EQ(notes.size(), 2u) << run.err;
   EXPECT_EQ(notes[0],
             "the grade '3C95' is not in the parts library; the build's grade 'ferrite for 25-200 kHz' is used");
   EXPECT_EQ(notes[1].rfind("the gap is 0.4 mm in the file, ", 0), 0u);
-  EXPECT_EQ(notes[2].rfind("winding 'Primary' is of 1 x '0.4 mm enamelled' in the file; the build chose ", 0), 0u);
+  // The example's Round 0.4 and 0.5 - Grade 1, one and three in parallel;
+  // the auxiliary, which the file does not hold, has its wire chosen.
+  const Json& built = answer["build"];
+  ASSERT_EQ(built["windings"].size(), 4u);
+  for (const auto& [k, wire, strands] : {std::tuple{std::size_t{0}, "0.4 mm enamelled", "1"},
+                                         {std::size_t{1}, "0.5 mm enamelled", "3"},
+                                         {std::size_t{3}, "0.4 mm enamelled", "1"}}) {
+    EXPECT_EQ(built["windings"][k]["wire"], wire) << k;
+    EXPECT_EQ(built["windings"][k]["strands"], strands) << k;
+  }
+  EXPECT_EQ(built["windings"][2]["name"], "A");
+  EXPECT_NE(std::find(built["notes"].begin(), built["notes"].end(),
+                      "the wires of P1, S, P2 are those the MAS file gives, not chosen by j_a_mm2 and the skin depth"),
+            built["notes"].end())
+      << built["notes"].dump();
 
-  const CalcRun three = Run({Generated(), Example("24_margin_interleaved_flyback_pq3230_3c94.json"), "verify"});
+  const CalcRun three = Run({Example("24_margin_interleaved_flyback_pq3230_3c94.json"), "verify"});
   ASSERT_EQ(three.status, 0) << three.err;
   for (const char* field : {"zNp=48\n", "zNs=12\n", "zNf=4\n", "zLp=0.4\n", "Ae=163\n"}) {
     EXPECT_NE(three.out.find(field), std::string::npos) << field;

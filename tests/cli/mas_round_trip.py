@@ -4,7 +4,7 @@ reader.
 
 - Every build of the twenty specifications of
   tests/data/signoff_specifications.json, on the library made from MAS
-  (--library=data/parts_library_generated.json), written with --save-mas, is
+  (--library=data/parts_library.json), written with --save-mas, is
   valid against ../shared/mas/schemas/ with no error (Debian's
   python3-jsonschema), and read back with --mas over the design it was made
   for gives the same turns, wires, gap and core, nothing the build made
@@ -30,7 +30,7 @@ import jsonschema
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 MAS = os.path.join(ROOT, "..", "shared", "mas")
-LIBRARY = "--library=" + os.path.join(ROOT, "data", "parts_library_generated.json")
+LIBRARY = "--library=" + os.path.join(ROOT, "data", "parts_library.json")
 SPECIFICATIONS = os.path.join(ROOT, "tests", "data", "signoff_specifications.json")
 CALC = None  # set from the command line
 SAME_GAP = 1e-9  # what the zLp text (15 digits) and the gap's iteration leave

@@ -103,12 +103,12 @@ TEST(BuildChecks, TheThinnestWireAndTheFillAMakerAccepts) {
   // than wire_min_mm, and the fill is held to 85 %.
   const BuildReport r = BuildOnCore(DefaultDesign(), kDefaultsCore);
   for (const Winding& w : r.windings) EXPECT_GE(w.wire->diameter_mm, 0.127) << w.name;
-  EXPECT_EQ(r.windings[2].wire->name, "0.132 mm enamelled");
+  EXPECT_EQ(r.windings[2].wire->name, "0.13 mm enamelled");  // the library's thinnest of at least 0.127 mm
   EXPECT_EQ(CheckOf(r, "fill").limit, 85);
   EXPECT_EQ(CheckOf(r, "fill").verdict, BuildVerdict::Fail);
   // With no minimum the thinnest wire that carries the current comes back.
   const BuildReport thin = BuildOnCore(DefaultDesign(), kDefaultsCore, [](BuildParameters& p) { p.wire_min_mm = 0; });
-  EXPECT_EQ(thin.windings[2].wire->name, "0.102 mm enamelled");
+  EXPECT_EQ(thin.windings[2].wire->name, "0.1 mm enamelled");
   // A minimum no wire of the library reaches leaves only the reason.
   const BuildReport none = BuildOnCore(DefaultDesign(), kDefaultsCore, [](BuildParameters& p) { p.wire_min_mm = 5; });
   EXPECT_EQ(none.reason.rfind("winding P1: the parts library has no enamelled wire of at least 5 mm", 0), 0u)

@@ -130,14 +130,20 @@ TEST(BuildRules, AbsurdPartsWithinTheirRangesFailTheirChecks) {
     std::optional<Material> material;  // in place of the first grade
     std::vector<std::string> failing;
   } cases[] = {
-      {"a bobbin a micrometre broad", {"X", 30, 40, 1200, 40, 1e-6, 3, 35, 12, "t"}, std::nullopt, {"fill"}},
+      {"a bobbin a micrometre broad",
+       {"X", 30, 40, 1200, 40, 1e-6, 3, 35, 12, "t", {}, {}, {}, {}},
+       std::nullopt,
+       {"fill"}},
       {"every figure at its smallest",
-       {"X", 1e-6, 1e-6, 1e-12, 1e-6, 1e-6, 1e-6, 1e-6, 1e-6, "t"},
+       {"X", 1e-6, 1e-6, 1e-12, 1e-6, 1e-6, 1e-6, 1e-6, 1e-6, "t", {}, {}, {}, {}},
        std::nullopt,
        {"fill", "ku", "temp_rise"}},
-      {"a surface of a square millimetre", {"X", 30, 40, 1200, 40, 10, 3, 35, 0.01, "t"}, std::nullopt, {"temp_rise"}},
+      {"a surface of a square millimetre",
+       {"X", 30, 40, 1200, 40, 10, 3, 35, 0.01, "t", {}, {}, {}, {}},
+       std::nullopt,
+       {"temp_rise"}},
       {"a grade with the largest loss coefficients",
-       {"X", 30, 40, 1200, 40, 10, 3, 35, 12, "t"},
+       {"X", 30, 40, 1200, 40, 10, 3, 35, 12, "t", {}, {}, {}, {}},
        Material{"m", 1e6, 3000, {1e6, 4, 5, 1e-6, 1e6}, "t", std::nullopt},
        {"temp_rise", "efficiency"}},
   };

@@ -68,115 +68,115 @@ const ModelCase kModelCases[] = {
     {"defaults on E20/10/5",
      "E20/10/5",
      0.7475248005964271,
-     95.33333333333334,
-     22.759935441907178,
-     469.59232375795614,
+     93.3939393939394,
+     23.45256001554037,
+     462.7923761403278,
      85.98773251767932,
-     26.657012860486613,
-     19.696264101408914,
-     691.1414409702571,
-     16.860807078274284,
+     26.387229675482757,
+     19.335728465581795,
+     678.4902540454808,
+     17.175195119632267,
      3,
      147.43766865347297,
-     84.8275706340911,
-     {{"P1", "0.234 mm enamelled", 1, 2, 124.4797020604163},
-      {"S", "0.63 mm triple-insulated", 3, 2, 222.5350517303005},
-      {"A", "0.132 mm enamelled", 1, 1, 0.042863251517027884},
-      {"P2", "0.234 mm enamelled", 1, 2, 122.53470671572228}},
+     84.9466890415023,
+     {{"P1", "0.236 mm enamelled", 1, 2, 123.29148425552918},
+      {"S", "0.643 mm triple-insulated", 3, 2, 218.09166187171743},
+      {"A", "0.13 mm enamelled", 1, 1, 0.04417519904463909},
+      {"P2", "0.236 mm enamelled", 1, 2, 121.36505481403653}},
      {"fill"}},
     {"EFD20/10/7",
      "EFD20/10/7",
      0.8216043521815175,
-     131.08333333333334,
-     28.438562049169448,
-     428.48484970811336,
+     128.41666666666669,
+     29.30399714516621,
+     422.0784251056534,
      79.60686814081325,
-     27.546541234128895,
-     16.428474830038795,
-     576.4747928092823,
-     20.214591592481437,
+     27.25933144622467,
+     16.127755333792088,
+     565.9225528061169,
+     20.59151458484522,
      3,
      147.43766865347297,
-     85.83094192749631,
-     {{"P1", "0.234 mm enamelled", 1, 2, 115.4393781175144},
-      {"S", "0.63 mm triple-insulated", 3, 2, 199.37014374777573},
-      {"A", "0.132 mm enamelled", 1, 1, 0.03969000839498847},
-      {"P2", "0.234 mm enamelled", 1, 2, 113.63563783442825}},
+     85.93725029235519,
+     {{"P1", "0.236 mm enamelled", 1, 2, 114.33881474975651},
+      {"S", "0.643 mm triple-insulated", 3, 2, 195.14643318847232},
+      {"A", "0.13 mm enamelled", 1, 1, 0.04090639813295159},
+      {"P2", "0.236 mm enamelled", 1, 2, 112.55227076929155}},
      {"fill"}},
     {"RM8, second grade",
      "RM8",
      1.7305223499166256,
-     134.2603550295858,
-     28.841537624764968,
-     666.0961277876222,
+     131.44970414201183,
+     29.719235971109864,
+     661.1638389025899,
      19.696607621960194,
-     25.1125471478987,
-     41.507177541095515,
-     1456.4858771521538,
-     8.000903189521713,
+     24.96326809763112,
+     40.702474875389925,
+     1428.248879665479,
+     8.159083942519445,
      3,
      147.43766865347297,
-     79.68302987311746,
-     {{"P1", "0.234 mm enamelled", 1, 3, 178.17790754325785},
-      {"S", "0.63 mm triple-insulated", 3, 3, 312.4788143449787},
-      {"A", "0.132 mm enamelled", 1, 1, 0.04552816149120274},
-      {"P2", "0.234 mm enamelled", 1, 3, 175.39387773789446}},
+     79.8624184894607,
+     {{"P1", "0.236 mm enamelled", 1, 3, 177.31622603921616},
+      {"S", "0.643 mm triple-insulated", 3, 3, 309.25503920500233},
+      {"A", "0.13 mm enamelled", 1, 1, 0.046913651017988625},
+      {"P2", "0.236 mm enamelled", 1, 3, 174.54566000735335}},
      {"fill", "gap", "efficiency"}},
     {"E20/10/6, simple order, enamelled secondary",
      "E20/10/6",
      0.8419271113234549,
-     76.45454545454548,
-     21.91983542559578,
-     843.2453003559643,
+     77.7878787878788,
+     22.891962629655804,
+     784.0071726067509,
      74.96255496617809,
-     40.115189456749754,
-     50.13219027354262,
-     1759.1373697194115,
-     6.624384599287277,
+     37.96516480526343,
+     51.10892926235369,
+     1793.411117710556,
+     6.497786472337874,
      3,
      147.43766865347297,
-     76.89670422209868,
-     {{"P", "0.234 mm enamelled", 1, 3, 336.17305899214097},
-      {"S", "0.61 mm enamelled", 3, 2, 507.0293781123063},
-      {"A", "0.132 mm enamelled", 1, 1, 0.042863251517027884}},
+     77.02236386032425,
+     {{"P", "0.236 mm enamelled", 1, 3, 334.57398685868463},
+      {"S", "0.63 mm enamelled", 3, 2, 449.38901054902163},
+      {"A", "0.13 mm enamelled", 1, 1, 0.04417519904463909}},
      {"insulation", "efficiency"}},
     {"E25/13/7 with 1 mm margins and ESR 30 mOhm",
      "E25/13/7",
      1.4863898505566386,
-     76.73170731707319,
-     14.950387813886563,
-     581.5987005918383,
+     75.17073170731709,
+     15.405354217973006,
+     573.0844385390269,
      49.494770944075924,
-     20.363496256099218,
-     23.58494358569124,
-     827.5951120015114,
-     14.0808015066898,
+     20.13630172329725,
+     23.15322655611477,
+     812.4461716554316,
+     14.34335332795717,
      7,
      73.88813628173534,
-     83.55081841088015,
-     {{"P1", "0.234 mm enamelled", 1, 2, 155.2190600693238},
-      {"S", "0.63 mm triple-insulated", 3, 2, 273.5325332531063},
-      {"A", "0.132 mm enamelled", 1, 1, 0.05334501366772708},
-      {"P2", "0.234 mm enamelled", 1, 2, 152.79376225574063}},
+     83.6914412067492,
+     {{"P1", "0.236 mm enamelled", 1, 2, 153.74188394813825},
+      {"S", "0.643 mm triple-insulated", 3, 2, 267.9479089911702},
+      {"A", "0.13 mm enamelled", 1, 1, 0.054978588269782754},
+      {"P2", "0.236 mm enamelled", 1, 2, 151.3396670114486}},
      {"gap", "output_cap"}},
     {"E25/13/7 at 4 A/mm2",
      "E25/13/7",
      1.4863898505566386,
-     103.41463414634148,
-     21.27169995761731,
-     507.8991639672401,
+     101.29268292682929,
+     22.062406357709875,
+     499.9376387630082,
      49.494770944075924,
-     18.378284423268344,
-     26.494913076213496,
-     929.7058725246288,
-     12.534289439686521,
+     18.161183618041694,
+     25.99351184531314,
+     912.1117152040056,
+     12.776069318870231,
      3,
      147.43766865347297,
-     83.38260270088212,
-     {{"P1", "0.295 mm enamelled", 1, 2, 115.3067662640989},
-      {"S", "0.63 mm triple-insulated", 4, 3, 279.0340132914601},
-      {"A", "0.132 mm enamelled", 1, 1, 0.053286370458765185},
-      {"P2", "0.295 mm enamelled", 1, 2, 113.50509804122237}},
+     83.53388079503961,
+     {{"P1", "0.3 mm enamelled", 1, 2, 112.70204040546126},
+      {"S", "0.643 mm triple-insulated", 4, 3, 276.23960649987384},
+      {"A", "0.13 mm enamelled", 1, 1, 0.05492083354716048},
+      {"P2", "0.3 mm enamelled", 1, 2, 110.94107102412595}},
      {"fill", "gap"}},
 };
 
@@ -263,8 +263,16 @@ TEST(BuildProperties, TheReportedGapGivesBackLp) {
 
 TEST(BuildProperties, EveryWindingFitsTheLayersItReports) {
   for (const double margin : {0.0, 1.0, 2.0}) {
-    for (const BuildReport& r : EveryCore([&](BuildParameters& p) { p.margin_mm = margin; })) {
-      const double usable = r.core->breadth_mm - 2 * margin;
+    const std::vector<BuildReport> reports = EveryCore([&](BuildParameters& p) { p.margin_mm = margin; });
+    for (std::size_t k = 0; k < reports.size(); ++k) {
+      const BuildReport& r = reports[k];
+      const double usable = Library().cores[k].breadth_mm - 2 * margin;
+      if (!(usable > 0)) {
+        // The smallest formers (EP7's 2.85 mm) take no 2 mm margins.
+        EXPECT_EQ(r.reason, "the margins leave no winding breadth") << Library().cores[k].name;
+        continue;
+      }
+      ASSERT_EQ(r.reason, "") << Library().cores[k].name;
       double height = 0;
       for (const Winding& w : r.windings) {
         SCOPED_TRACE(r.core->name + " " + w.name + " margin " + std::to_string(margin));
@@ -284,16 +292,20 @@ TEST(BuildProperties, EveryWindingFitsTheLayersItReports) {
 
 TEST(BuildProperties, ALargerCoreNeverRunsHotterForTheSameTurns) {
   // Of two cores of the library, the one that is no smaller in its centre
-  // leg, its bobbin's breadth and height and its outer surface runs no
-  // hotter with the same windings: its flux, its layers and the loss per
-  // surface all fall (a longer mean turn adds copper, which the surface
-  // more than carries away). Cores whose bobbins are narrower though larger
-  // (RM5 against RM4) lay the same turns in more layers and are not compared.
+  // leg and its bobbin's breadth and height, with no more flux path and no
+  // longer a mean turn for each square centimetre of its outer surface, runs
+  // no hotter with the same windings: its flux falls, and with it the core
+  // loss of each millimetre of path (Pv Ae le, Pv as B^beta, beta > 1); its
+  // layers do not grow; the copper grows with the mean turn. Cores whose
+  // bobbins are narrower though larger (RM5 against RM4) lay the same turns
+  // in more layers, and a longer path or turn on a surface that grows less
+  // (EP17 against E25.4/6.3, a flat core) may run hotter: neither is
+  // compared.
   int pairs = 0;
   for (const Core& a : Library().cores) {
     for (const Core& b : Library().cores) {
       if (&a == &b || b.ae_mm2 < a.ae_mm2 || b.breadth_mm < a.breadth_mm || b.height_mm < a.height_mm ||
-          b.surface_cm2 < a.surface_cm2) {
+          b.le_mm / b.surface_cm2 > a.le_mm / a.surface_cm2 || b.mlt_mm / b.surface_cm2 > a.mlt_mm / a.surface_cm2) {
         continue;
       }
       SCOPED_TRACE(a.name + " then " + b.name);

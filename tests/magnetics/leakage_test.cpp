@@ -32,21 +32,21 @@ TEST(Leakage, TheDefaultsBuildMatchesTheModel) {
     const char* core;
     double leakage_h, share_pct;
   } cases[] = {
-      {"split", [](BuildParameters&) {}, "E20/10/5", 1.9696264101408914e-05, 1.7905694637644465},
-      {"simple", [](BuildParameters& p) { p.order = WindingOrder::Simple; }, "E20/10/5", 5.633235950686512e-05,
-       5.121123591533193},
+      {"split", [](BuildParameters&) {}, "E20/10/5", 1.9335728465581795e-05, 1.7577934968710722},
+      {"simple", [](BuildParameters& p) { p.order = WindingOrder::Simple; }, "E20/10/5", 5.4973418305041014e-05,
+       4.997583482276456},
       {"E25/13/7 with 2 mm margins",
        [](BuildParameters& p) {
          p.core = "E25/13/7";
          p.margin_mm = 2;
        },
-       "E25/13/7", 3.4062056506048044e-05, 3.0965505914589126},
+       "E25/13/7", 3.328994410171231e-05, 3.0263585547011185},
       {"simple, three tapes",
        [](BuildParameters& p) {
          p.order = WindingOrder::Simple;
          p.tapes_between = 3;
        },
-       "E20/10/5", 6.270239639041563e-05, 5.700217853674148},
+       "E20/10/5", 6.134345518859153e-05, 5.576677744417411},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);

@@ -78,17 +78,19 @@ TEST(PublishedDesign, An18MarginWoundConstruction) {
     int published_strands;
     double step_mm;  // how far ours may lie from it, and why below
   } rows[] = {
-      // 32 AWG (0.202) lies between the library's 0.193 and 0.213 mm: ours is
+      // 32 AWG (0.202) lies between the library's 0.2 and 0.212 mm: ours is
       // the next size up, as the note's 243 circular mils per ampere asks.
-      {"P", "0.213 mm enamelled", 1, 2, 0.202, 1, 0.02},
+      {"P", "0.212 mm enamelled", 1, 2, 0.202, 1, 0.02},
       // The note's pair of 26 AWG has 7 % less copper than its own 243
       // circular mils per ampere ask (224.7, accepted as within 10 %). Ours
-      // keeps 8 A/mm2: the library's 0.417 mm pair is 3 % short of it, so
-      // the pair is of 0.457 mm, two sizes above the note's.
-      {"S", "0.457 mm enamelled", 2, 1, 0.405, 2, 0.06},
+      // keeps 8 A/mm2, 0.281 mm2, in strands no thicker than two skin depths
+      // (0.479 mm at 100 kHz and 100 degC): no one strand holds it, so the
+      // pair is of the thickest such, 0.475 mm; ours lies between the
+      // note's and two skin depths.
+      {"S", "0.475 mm enamelled", 2, 1, 0.405, 2, 0.075},
       // The note fills the breadth with a bifilar 24 AWG; ours sizes the bias
       // winding for its current, no thinner than wire_min_mm.
-      {"A", "0.132 mm enamelled", 1, 1, 0.511, 1, 0},
+      {"A", "0.13 mm enamelled", 1, 1, 0.511, 1, 0},
   };
   for (std::size_t k = 0; k < 3; ++k) {
     const Winding& w = r.windings[k];
@@ -110,9 +112,9 @@ TEST(PublishedDesign, An18MarginWoundConstruction) {
   // continuous mode) on the grade's loss limits, not its typical losses.
   double copper_mw = 0;
   for (const Winding& w : r.windings) copper_mw = copper_mw + w.loss_mw;
-  EXPECT_NEAR(copper_mw, 374.372062747616, kHarmonicLossAccuracy * 374);
+  EXPECT_NEAR(copper_mw, 369.8854673838601, kHarmonicLossAccuracy * 370);
   EXPECT_NEAR(r.transformer_loss_mw - copper_mw, 1249.2552921609329, 1e-9 * 1249);  // core
-  EXPECT_NEAR(r.fill_pct, 40.121951219512205, 1e-9 * 40);
+  EXPECT_NEAR(r.fill_pct, 40.463414634146346, 1e-9 * 40);
   // Three tapes and 3 mm margins: basic insulation under IEC 62368-1 (below).
   EXPECT_EQ(r.insulation.reached, InsulationGrade::Basic);
 }
@@ -137,12 +139,13 @@ TEST(PublishedDesign, An18TripleInsulatedSecondary) {
   const Winding& s = r.windings[1];
   ASSERT_EQ(s.name, "S");
   EXPECT_EQ(s.wire->kind, WireKind::TripleInsulated);
-  // As with the enamelled pair: the library's 0.4 mm pair is 11 % short of
-  // 8 A/mm2, so ours is the next size up, one step above the note's 0.405 mm.
-  EXPECT_EQ(s.wire->name, "0.45 mm triple-insulated");
+  // As with the enamelled pair: a pair of the thickest triple-insulated
+  // strand within two skin depths (0.479 mm), 0.455 mm, above the note's
+  // 0.405 mm.
+  EXPECT_EQ(s.wire->name, "0.455 mm triple-insulated");
   EXPECT_EQ(s.strands, 2);
   EXPECT_GE(s.wire->diameter_mm, 0.405);
-  EXPECT_NEAR(s.wire->diameter_mm, 0.405, 0.05);
+  EXPECT_NEAR(s.wire->diameter_mm, 0.405, 0.075);
 }
 
 // The same margin-wound example against IEC 62368-1 as this layer reads it.

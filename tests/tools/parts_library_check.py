@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""The generated parts library (data/parts_library_generated.json, written
-by tools/parts_library_generated.py from MAS) against three things that do
-not come from its rules: today's built-in rows, the effective parameters
-printed in makers' sheets, and the order of sizes within a family.
+"""The built-in parts library (data/parts_library.json, written by
+tools/parts_library_generated.py from MAS) against three things that do not
+come from its rules: the fifteen rows read from makers' sheets and IEC
+former tables (tools/parts_library.py, the built-in library before MAS), the
+effective parameters printed in makers' sheets, and the order of sizes
+within a family.
 
 Usage: tests/tools/parts_library_check.py [--fresh]
   --fresh  also runs the generator and holds its output to the file kept in
@@ -19,7 +21,7 @@ F x F2 rectangle is a little large (EFD15/8/5: Ae 2.7 %, Amin 12.7 against
 Ae within 0.6 %: the sheets' rounding and their drawings' own means. EP
 3 %: rule 3 on one sheet, Ae 2.6 % high (EP13), the leg's place in the
 closed back being set by a bound. RM 0: the library's RM rows are the
-sheets' figures, not computed; today's rows must be the retrieved sheets'
+sheets' figures, not computed; the sheet-read rows must be the retrieved sheets'
 to the digit. ER and PQ: no sheet could be retrieved, so no tolerance is
 held; they are computed by rule 2, the rule the ETD sheets hold to 2 %.
 Amin 5 % (EFD's leg, above).
@@ -34,12 +36,13 @@ import unittest
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 import mas_data  # noqa: E402
+import parts_library as sheets  # noqa: E402
 import parts_library_generated as gen  # noqa: E402
 import parts_library_sources as src  # noqa: E402
 
 TOLERANCE = {"E": 0.01, "EFD": 0.03, "ETD": 0.02, "EP": 0.03}
 AMIN_TOLERANCE = 0.05
-WINDING_TOLERANCE = 0.005  # today's winding figures were rounded from the same limits through other float steps
+WINDING_TOLERANCE = 0.005  # the sheet-read winding figures were rounded from the same limits through other float steps
 REQUIRED_FAMILIES = {"E", "EFD", "EP", "ETD", "RM"}  # the families a retrieved sheet reads
 MIN_SHEETS = 10
 
@@ -48,15 +51,15 @@ def load(name):
         return json.load(f)
 
 
-GENERATED = load("parts_library_generated.json")
-TODAY = load("parts_library.json")
+GENERATED = load("parts_library.json")
+SHEET_ROWS = {"cores": [sheets.core_row(n) for n in src.OUTLINES], "wires": sheets.wire_rows()}
 MAS = mas_data.Mas()
 
 
-class TodaysRows(unittest.TestCase):
-    def test_every_core_of_today_is_kept_with_its_figures(self):
+class SheetReadRows(unittest.TestCase):
+    def test_every_sheet_read_core_is_kept_with_its_figures(self):
         generated = {r["name"]: r for r in GENERATED["cores"]}
-        for row in TODAY["cores"]:
+        for row in SHEET_ROWS["cores"]:
             with self.subTest(core=row["name"]):
                 self.assertIn(row["name"], generated)
                 new = generated[row["name"]]
@@ -65,11 +68,11 @@ class TodaysRows(unittest.TestCase):
                 for key in ("aw_mm2", "breadth_mm", "height_mm", "mlt_mm", "surface_cm2"):
                     self.assertLessEqual(abs(new[key] / row[key] - 1), WINDING_TOLERANCE, key)
 
-    def test_the_fields_of_today_are_all_there_and_the_new_ones_too(self):
-        fields = set(TODAY["cores"][0]) | {"family", "amin_mm2", "mas_shape", "mas_bobbin"}
+    def test_the_sheet_read_fields_are_all_there_and_the_new_ones_too(self):
+        fields = set(SHEET_ROWS["cores"][0]) | {"family", "amin_mm2", "mas_shape", "mas_bobbin"}
         for row in GENERATED["cores"]:
             self.assertEqual(set(row), fields, row["name"])
-        self.assertEqual({k for w in GENERATED["wires"] for k in w}, {k for w in TODAY["wires"] for k in w} | {"mas_wire"})
+        self.assertEqual({k for w in GENERATED["wires"] for k in w}, {k for w in SHEET_ROWS["wires"] for k in w} | {"mas_wire"})
 
 
 class MakersSheets(unittest.TestCase):
@@ -85,9 +88,9 @@ class MakersSheets(unittest.TestCase):
                 self.assertLessEqual(abs(got[3] / amin - 1), AMIN_TOLERANCE, f"Amin {got[3]} against {amin}")
 
     def test_the_rm_rows_are_the_sheets(self):
-        # today's rows, whose figures were read apart from SHEET_CHECK's, before the generated ones
+        # the sheet-read rows, whose figures were read apart from SHEET_CHECK's, before the generated ones
         rows = {r["mas_shape"]: r for r in GENERATED["cores"]}
-        rows.update({src.TODAY_SHAPES[r["name"]]: r for r in TODAY["cores"] if r["name"].startswith("RM")})
+        rows.update({src.TODAY_SHAPES[r["name"]]: r for r in SHEET_ROWS["cores"] if r["name"].startswith("RM")})
         for shape_name, (ae, le, ve, _, doc) in sorted(src.SHEET_CHECK.items()):
             if shape_name.startswith("RM"):
                 with self.subTest(shape=shape_name, sheet=doc):
@@ -140,7 +143,7 @@ class SizesWithinAFamily(unittest.TestCase):
                         self.assertGreaterEqual(a["ae_mm2"], b["ae_mm2"], "ae_mm2")
 
     def test_the_library_reaches_a_24_v_3_a_flyback(self):
-        # Ae of at least 86 mm2 (the figure today's library refuses) with a
+        # Ae of at least 86 mm2 (the figure the fifteen sheet-read cores refuse) with a
         # window at least that of an E32/16/9 pair, the usual 70 W core.
         big = [r for r in GENERATED["cores"] if r["ae_mm2"] >= 86 and r["aw_mm2"] >= 150]
         self.assertTrue(big)
@@ -150,7 +153,7 @@ class Fresh(unittest.TestCase):
     def test_the_file_kept_is_the_generators_output(self):
         out = subprocess.run([sys.executable, os.path.join(ROOT, "tools", "parts_library_generated.py")], check=True,
                              capture_output=True, text=True).stdout
-        with open(os.path.join(ROOT, "data", "parts_library_generated.json"), encoding="utf-8") as f:
+        with open(os.path.join(ROOT, "data", "parts_library.json"), encoding="utf-8") as f:
             self.assertEqual(out, f.read())
 
 
