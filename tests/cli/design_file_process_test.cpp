@@ -27,13 +27,6 @@ class PsrCalcDesignFiles : public TempDirTest {
     arguments.insert(arguments.begin(), "--decimal-separator=.");
     return RunCalc(arguments);
   }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
 };
 
 TEST_F(PsrCalcDesignFiles, SavedDesignStartsTheNextRun) {

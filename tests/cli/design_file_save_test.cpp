@@ -46,8 +46,6 @@ std::vector<std::string> Names(const fs::path& folder) {
 
 class DesignSave : public TempDirTest {
  protected:
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
   // psr-calc saving the design that the words give into path.
   static CalcRun Save(const std::string& path, std::vector<std::string> words, const CalcLimits& limits = {}) {
     words.insert(words.begin(), {"--decimal-separator=.", "--save-design=" + path});

@@ -33,13 +33,6 @@ class PsrCalcMas : public TempDirTest {
     arguments.insert(arguments.begin(), "--decimal-separator=.");
     return RunCalc(arguments);
   }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
   static std::string Example(const char* file) {
     return "--mas=" + std::string(PSR_SOURCE_DIR) + "/../shared/mas/examples/" + file;
   }

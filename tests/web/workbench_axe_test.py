@@ -41,11 +41,15 @@ class AxeTest(unittest.TestCase):
             raise
         return browser
 
-    def test_no_rule_broken_after_the_flow_at_both_widths(self):
+    def axe_or_skip(self):
+        """axe-core's script; the test skips, saying why, where npm's registry is out of reach."""
         try:
-            script = axe.axe_script()
+            return axe.axe_script()
         except subprocess.CalledProcessError as error:
             self.skipTest(f"{axe.AXE_SPEC} could not be installed from the npm registry ({error})")
+
+    def test_no_rule_broken_after_the_flow_at_both_widths(self):
+        script = self.axe_or_skip()
         for width, height, scheme in SCREENS:
             with self.subTest(width=width, scheme=scheme):
                 browser = self.after_the_flow(width, height, scheme)
@@ -58,10 +62,7 @@ class AxeTest(unittest.TestCase):
                     browser.close()
 
     def test_no_rule_broken_with_a_chosen_design_from_an_earlier_design(self):
-        try:
-            script = axe.axe_script()
-        except subprocess.CalledProcessError as error:
-            self.skipTest(f"{axe.AXE_SPEC} could not be installed from the npm registry ({error})")
+        script = self.axe_or_skip()
         for width, height, scheme in SCREENS:
             with self.subTest(width=width, scheme=scheme):
                 browser = self.after_the_flow(width, height, scheme, new_specification=True)
