@@ -104,6 +104,10 @@ class PageTest(unittest.TestCase):
         return saved
 
     def open_file(self, path, picker="#design-file"):
+        """The file chosen in the picker; returns once the status line speaks of it. The status is emptied
+        first, so that an earlier message naming the same file ('Saved design.psr.json') does not pass
+        for this one."""
+        self.browser.evaluate("document.getElementById('status').textContent = ''")
         document = self.browser.call("DOM.getDocument")
         node = self.browser.call("DOM.querySelector", nodeId=document["root"]["nodeId"], selector=picker)
         self.browser.call("DOM.setFileInputFiles", nodeId=node["nodeId"], files=[str(path)])
